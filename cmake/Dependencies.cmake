@@ -1,0 +1,10 @@
+# Libraries from Debian's packages; each top-level folder links what it uses
+# through a zs_link_<folder> function, called when its library is made.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt REQUIRED)
+
+function(zs_link_engine target)
+  target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+endfunction()

@@ -1,0 +1,68 @@
+// zestschool: picks the backends and runs the frame loop.
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = -1; // run until quit
+    std::string settings;
+};
+
+bool ParseArgs(int argc, char** argv, Options& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames" && i + 1 < argc) {
+            std::string_view v = argv[++i];
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.frames);
+            if (ec != std::errc() || p != v.data() + v.size() || out.frames < 0) return false;
+        } else if (a == "--settings" && i + 1 < argc) {
+            out.settings = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseArgs(argc, argv, options)) {
+        std::fprintf(stderr, "usage: zestschool [--headless] [--frames N] [--settings FILE]\n");
+        return 2;
+    }
+    engine::Trace::SetEnabled(options.headless);
+
+    constexpr double kHeadlessStep = 1.0 / 60.0;
+    engine::ManualClock* manual = nullptr;
+    std::unique_ptr<engine::IClock> clock;
+    if (options.headless) {
+        auto c = std::make_unique<engine::ManualClock>();
+        manual = c.get();
+        clock = std::move(c);
+    }
+    engine::World world(std::move(clock));
+    engine::Trace::Line("start: headless");
+
+    long frame = 0;
+    while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+        if (manual) manual->Advance(kHeadlessStep);
+        world.Step();
+        ++frame;
+    }
+    world.Quit();
+    engine::Trace::Line("frames: " + std::to_string(frame));
+    return 0;
+}

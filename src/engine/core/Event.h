@@ -1,0 +1,154 @@
+// Code events (multicast delegates) and scene events (the inspector-style events of components).
+#pragma once
+
+#include "engine/core/Guard.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Token of one subscription; removing with a stale token does nothing.
+struct Connection {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+/// Listeners are called in subscription order, each inside the guard. A listener added during a raise
+/// is first called by the next raise; one removed during a raise is not called by it. Raising again from
+/// a listener is allowed. A listener tied to an object is skipped once that object is destroyed.
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    template <class F>
+    Connection Add(F&& f) {
+        return AddTied(ObjectId{}, nullptr, std::forward<F>(f));
+    }
+    /// Tied to owner: skipped (and dropped) once owner is destroyed; errors are logged with owner's path.
+    template <class F>
+    Connection Add(const Object* owner, F&& f) {
+        return AddTied(owner ? owner->Id() : ObjectId{}, owner, std::forward<F>(f));
+    }
+    void Remove(Connection c) {
+        for (auto* list : {&slots_, &added_})
+            for (auto& s : *list)
+                if (s.id == c.id && !s.removed) {
+                    s.removed = true;
+                    dirty_ = true;
+                }
+        if (raising_ == 0) Compact();
+    }
+    void Clear() {
+        for (auto& s : slots_) s.removed = true;
+        added_.clear();
+        dirty_ = true;
+        if (raising_ == 0) Compact();
+    }
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (auto* list : {&slots_, &added_})
+            for (auto& s : *list)
+                if (!s.removed) ++n;
+        return n;
+    }
+
+    void Raise(Args... args) {
+        ++raising_;
+        const std::size_t n = slots_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& s = slots_[i];
+            if (s.removed) continue;
+            const Object* owner = nullptr;
+            if (s.tied) {
+                owner = Object::Resolve(s.owner);
+                if (!owner) {
+                    s.removed = true;
+                    dirty_ = true;
+                    continue;
+                }
+            }
+            Guarded(owner, [&] { s.fn(args...); });
+        }
+        if (--raising_ == 0) {
+            if (!added_.empty()) {
+                for (auto& s : added_) slots_.push_back(std::move(s));
+                added_.clear();
+            }
+            if (dirty_) Compact();
+        }
+    }
+    void operator()(Args... args) { Raise(args...); }
+
+private:
+    struct Slot {
+        std::uint64_t id;
+        Listener fn;
+        ObjectId owner;
+        bool tied;
+        bool removed;
+    };
+
+    template <class F>
+    Connection AddTied(ObjectId owner, const Object* ownerPtr, F&& f) {
+        const std::uint64_t id = nextId_++;
+        // Slots are not moved while a raise walks them; additions wait until it ends.
+        (raising_ ? added_ : slots_).push_back(Slot{id, Listener(std::forward<F>(f)), owner, ownerPtr != nullptr, false});
+        return {id};
+    }
+    void Compact() {
+        std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+        dirty_ = false;
+    }
+
+    std::vector<Slot> slots_, added_;
+    std::uint64_t nextId_ = 1;
+    int raising_ = 0;
+    bool dirty_ = false;
+};
+
+/// Shared part of scene events; persistent listeners from scene files plug in here.
+class SceneEventBase {
+public:
+    virtual ~SceneEventBase() = default;
+};
+
+/// A component's scene event (a field named on…): runtime listeners, and the persistent ones of scene data.
+/// With one argument, listeners may also take no argument.
+template <class... Args>
+class SceneEvent : public SceneEventBase {
+public:
+    template <class F>
+    Connection AddListener(F&& f) {
+        return listeners_.Add(Adapt(std::forward<F>(f)));
+    }
+    template <class F>
+    Connection AddListener(const Object* owner, F&& f) {
+        return listeners_.Add(owner, Adapt(std::forward<F>(f)));
+    }
+    void RemoveListener(Connection c) { listeners_.Remove(c); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
+
+    /// Runtime listeners, in the order they were added.
+    void Invoke(Args... args) { listeners_.Raise(args...); }
+
+private:
+    template <class F>
+    static auto Adapt(F&& f) {
+        if constexpr (std::is_invocable_v<F&, Args...>) {
+            return std::function<void(Args...)>(std::forward<F>(f));
+        } else {
+            static_assert(std::is_invocable_v<F&>, "listener must take the event's arguments or none");
+            return std::function<void(Args...)>([g = std::forward<F>(f)](Args...) mutable { g(); });
+        }
+    }
+    Event<Args...> listeners_;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+// A headless world for tests: manual clock, fixed steps, captured log.
+#pragma once
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+class TestWorld {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    TestWorld();
+    ~TestWorld();
+
+    engine::World& world() { return *world_; }
+    engine::World* operator->() { return world_.get(); }
+    engine::ManualClock& clock() { return *clock_; }
+
+    /// Advances the clock by dt and runs one frame.
+    void Step(double dt = kFrame);
+    void Steps(int frames, double dt = kFrame);
+
+    engine::SceneObject* Create(std::string name, engine::SceneObject* parent = nullptr) {
+        return world_->CreateObject(std::move(name), parent);
+    }
+
+    std::vector<engine::LogEntry> Log() const;
+    /// Entries of this type whose message contains the text.
+    int CountLog(engine::LogType type, std::string_view contains = {}) const;
+    void ClearLog();
+
+private:
+    engine::ManualClock* clock_;
+    std::unique_ptr<engine::World> world_;
+    mutable std::mutex mutex_;
+    std::vector<engine::LogEntry> log_;
+    int handler_ = 0;
+    bool echo_ = true;
+};
+
+} // namespace testing_support

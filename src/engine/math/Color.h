@@ -1,0 +1,35 @@
+// Color (float RGBA, 0..1) and Color32 (byte RGBA).
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Color32;
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 1;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Green() { return {0, 1, 0, 1}; }
+    static constexpr Color Blue() { return {0, 0, 1, 1}; }
+
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    constexpr Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+    constexpr bool operator==(const Color&) const = default;
+};
+
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+};
+
+} // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -112,3 +113,26 @@ void Canvas::Refresh() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::CanvasRenderMode) {
+    using M = engine::CanvasRenderMode;
+    type.Name("RenderMode")
+        .Enum("ScreenSpaceOverlay", M::ScreenSpaceOverlay)
+        .Enum("ScreenSpaceCamera", M::ScreenSpaceCamera)
+        .Enum("WorldSpace", M::WorldSpace);
+}
+
+ZS_REFLECT(engine::Canvas) {
+    using engine::Canvas;
+    type.Base<engine::Behaviour>()
+        .Property("RenderMode", &Canvas::RenderMode, &Canvas::SetRenderMode)
+        .Property("WorldCamera", &Canvas::WorldCamera, &Canvas::SetWorldCamera)
+        .Property("PlaneDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance)
+        .Property("SortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
+        .Property("SortingLayerName", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName)
+        .Property("OverrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting)
+        .Property("ScaleFactor", &Canvas::ScaleFactor, &Canvas::SetScaleFactor)
+        .Property("ReferencePixelsPerUnit", &Canvas::ReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
+        .Property("IsRootCanvas", &Canvas::IsRootCanvas)
+        .Property("RootCanvas", &Canvas::RootCanvas);
+}

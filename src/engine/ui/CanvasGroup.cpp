@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 namespace {
@@ -47,3 +48,12 @@ bool CanvasGroup::GroupBlocksRaycasts(const SceneObject* object) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::CanvasGroup) {
+    using engine::CanvasGroup;
+    type.Base<engine::Behaviour>()
+        .Property("Alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
+        .Property("Interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable)
+        .Property("BlocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
+        .Property("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
+}

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/camera/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -64,3 +65,39 @@ void CanvasScaler::OnDisable() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::CanvasScaler::ScaleMode) {
+    using M = engine::CanvasScaler::ScaleMode;
+    type.Enum("ConstantPixelSize", M::ConstantPixelSize)
+        .Enum("ScaleWithScreenSize", M::ScaleWithScreenSize)
+        .Enum("ConstantPhysicalSize", M::ConstantPhysicalSize);
+}
+
+ZS_REFLECT(engine::CanvasScaler::ScreenMatchMode) {
+    using M = engine::CanvasScaler::ScreenMatchMode;
+    type.Enum("MatchWidthOrHeight", M::MatchWidthOrHeight).Enum("Expand", M::Expand).Enum("Shrink", M::Shrink);
+}
+
+ZS_REFLECT(engine::CanvasScaler::Unit) {
+    using U = engine::CanvasScaler::Unit;
+    type.Enum("Centimeters", U::Centimeters)
+        .Enum("Millimeters", U::Millimeters)
+        .Enum("Inches", U::Inches)
+        .Enum("Points", U::Points)
+        .Enum("Picas", U::Picas);
+}
+
+ZS_REFLECT(engine::CanvasScaler) {
+    using engine::CanvasScaler;
+    type.Base<engine::Behaviour>()
+        .Property("UiScaleMode", &CanvasScaler::UiScaleMode, &CanvasScaler::SetUiScaleMode)
+        .Property("ScaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
+        .Property("ReferenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
+        .Property("ScreenMatchMode", &CanvasScaler::MatchMode, &CanvasScaler::SetMatchMode)
+        .Property("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
+        .Property("PhysicalUnit", &CanvasScaler::PhysicalUnit, &CanvasScaler::SetPhysicalUnit)
+        .Property("FallbackScreenDpi", &CanvasScaler::FallbackScreenDpi, &CanvasScaler::SetFallbackScreenDpi)
+        .Property("DefaultSpriteDpi", &CanvasScaler::DefaultSpriteDpi, &CanvasScaler::SetDefaultSpriteDpi)
+        .Property("ReferencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
+                  &CanvasScaler::SetReferencePixelsPerUnit);
+}

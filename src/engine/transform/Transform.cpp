@@ -123,7 +123,6 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::MarkDirty() {
-    hasChanged_ = true;
     // A stale node has only stale nodes below it, so the walk stops there.
     if (worldDirty_ && layoutDirty_) return;
     worldDirty_ = true;

@@ -40,9 +40,12 @@ TEST_F(ResourcesTest, LoadsByNameAndKind) {
     ASSERT_TRUE(reward);
     EXPECT_EQ(reward->begin().key(), "Description"); // key order kept
     EXPECT_EQ((*reward)["Config"][0], 2);
-    auto db = Resources::LoadBytes("LocalData.db");
-    ASSERT_TRUE(db);
-    EXPECT_EQ(db->size(), 7u);
+    for (const char* name : {"LocalData.db", "LocalData"}) {
+        auto db = Resources::LoadBytes(name);
+        ASSERT_TRUE(db) << name;
+        EXPECT_EQ(db->size(), 7u);
+    }
+    EXPECT_FALSE(Resources::LoadBytes("LocalData_"));
 
     EXPECT_TRUE(Resources::Exists("Environments/Spring", "text"));
     EXPECT_FALSE(Resources::Exists("Environments/Winter", "text"));

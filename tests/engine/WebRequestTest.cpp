@@ -151,10 +151,11 @@ TEST_F(WebTest, DroppedAndResetConnectionsReadAsConnectionLost) {
     struct Case {
         const char* path;
         TestReply reply;
+        long code; // the status line arrived before the loss
     } cases[] = {
-        {"/headers", TestReply::DropAfterHeaders(200, body)},
-        {"/half", TestReply::DropMidBody(200, body)},
-        {"/reset", TestReply::Reset()},
+        {"/headers", TestReply::DropAfterHeaders(200, body), 200},
+        {"/half", TestReply::DropMidBody(200, body), 200},
+        {"/reset", TestReply::Reset(), 0},
     };
     for (auto& c : cases) {
         server.Script("GET", c.path, {c.reply});
@@ -163,6 +164,8 @@ TEST_F(WebTest, DroppedAndResetConnectionsReadAsConnectionLost) {
         EXPECT_EQ(r.ErrorKind(), WebError::ConnectionLost) << c.path << ": " << r.Error();
         EXPECT_EQ(r.Error().rfind("Connection lost", 0), 0u) << c.path;
         EXPECT_LT(r.DownloadProgress(), 1) << c.path;
+        EXPECT_EQ(r.ResponseCode(), c.code) << c.path;
+        EXPECT_FALSE(r.IsHttpError()) << c.path;
     }
 }
 

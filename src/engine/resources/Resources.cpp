@@ -63,11 +63,17 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name, std:
     }
     const auto base = Root() / std::string(name);
     const auto& extensions = it->second;
-    // Without extensions the name is the file; otherwise a name may carry one of the kind's extensions.
-    bool named = extensions.empty();
+    // A kind without extensions takes any file: the name as given, else the first "<name>.<anything>".
+    if (extensions.empty()) {
+        if (IsFile(base)) return base;
+        const auto stem = base.filename().string() + ".";
+        for (auto& e : Files::List(base.parent_path()))
+            if (!e.isFolder && e.name.starts_with(stem) && e.name.find('.', stem.size()) == std::string::npos) return e.path;
+        return std::nullopt;
+    }
+    // Otherwise a name may already carry one of the kind's extensions.
     for (auto& e : extensions)
-        if (name.size() > e.size() && name.ends_with(e)) named = true;
-    if (named && IsFile(base)) return base;
+        if (name.size() > e.size() && name.ends_with(e) && IsFile(base)) return base;
     for (auto& e : extensions) {
         auto p = base;
         p += e;

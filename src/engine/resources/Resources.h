@@ -18,7 +18,8 @@ namespace engine {
 /// A name is a relative path below Resources/ without its extension ("Environments/Spring"); each kind
 /// lists the extensions it looks for, in order, and a name that already ends in one of them also matches.
 /// Names that are empty, absolute, or hold a ".." part are refused (logged, treated as missing).
-/// Built-in kinds: "text", "bytes" (any file) and "json".
+/// A kind registered without extensions takes any file: the name as given, else "<name>.<one extension>".
+/// Built-in kinds: "text" (.txt .json .sql .csv .xml .srt .bytes), "bytes" (any file) and "json".
 class Resources {
 public:
     /// The Resources folder (by default the content folder's "Resources").

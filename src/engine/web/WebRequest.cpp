@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -297,9 +296,8 @@ std::string WebRequest::EscapeUrl(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (std::isalnum(c) && c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c == '-' || c == '_' || c == '.' || c == '~') {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum || c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -314,7 +312,7 @@ namespace {
 
 bool IsSecretName(std::string_view name) {
     std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     static constexpr std::string_view kParts[] = {"key", "token", "secret", "password", "passwd", "passcode", "auth", "signature", "credential"};
     for (auto part : kParts)
         if (lower.find(part) != std::string::npos) return true;

@@ -51,10 +51,12 @@ public:
     /// Whole seconds for the whole transfer; 0 waits for ever.
     void SetTimeout(int seconds);
     /// A 2xx reply streams into "<file>.part", renamed to the file only once complete; any failure removes
-    /// the ".part" and leaves an older file untouched. Other replies stay in memory (Text()).
+    /// the ".part" and leaves an older file untouched. Other replies stay in memory (Text()). The file's
+    /// folder must exist.
     void SetDownloadFile(std::filesystem::path file);
 
-    /// Starts the transfer; later calls do nothing.
+    /// Starts the transfer and hooks the pump on the current world's frame; later calls do nothing.
+    /// Sent with no world, it moves only when something calls Web::Pump.
     void Send();
     /// Stops the transfer: done at once, with a transport error and no download left behind.
     void Abort();

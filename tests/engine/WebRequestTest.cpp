@@ -323,8 +323,11 @@ TEST(WebAddress, RedactUrlRemovesCredentials) {
     for (auto& c : cases) EXPECT_EQ(RedactUrl(c.in), c.out) << c.in;
 }
 
-TEST(WebAddress, EscapeUrl) {
+TEST(WebAddress, EscapingAndValidity) {
     EXPECT_EQ(WebRequest::EscapeUrl("a b&c=d/é~-_."), "a%20b%26c%3Dd%2F%C3%A9~-_.");
+    for (const char* good : {"https://h/p?q=1", "http://127.0.0.1:8080/x"}) EXPECT_TRUE(WebRequest::IsValidUrl(good)) << good;
+    for (const char* bad : {"", "/started-activity", "file:///etc/passwd", "ftp://h/x", "https://", "http://h h/"})
+        EXPECT_FALSE(WebRequest::IsValidUrl(bad)) << bad;
 }
 
 } // namespace

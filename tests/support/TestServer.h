@@ -63,7 +63,8 @@ struct TestRequestRecord {
 
 /// Listens on 127.0.0.1 with an ephemeral port in its own threads. Routes match a method and an exact
 /// path (a path ending in "*" matches the prefix). A route answers from its script in order, the last
-/// reply repeating; a route with a handler and an empty script asks the handler; anything else is 404.
+/// reply repeating; a route with a handler and an empty script asks the handler (on a server thread, so
+/// it guards what it shares); anything else is 404. Each connection carries one request.
 class TestServer {
 public:
     using Handler = std::function<TestReply(const TestRequestRecord&)>;

@@ -1,5 +1,5 @@
 // The real transport: every request an easy handle on one libcurl multi handle, moved on by Pump.
-#include "engine/web/WebTransport.h"
+#include "engine/web/WebRequest.h"
 
 #include <curl/curl.h>
 
@@ -180,5 +180,20 @@ private:
 } // namespace
 
 std::unique_ptr<WebTransport> MakeCurlTransport() { return std::make_unique<CurlTransport>(); }
+
+// Judged by the same parser the transfers use, so what passes here is what curl will accept.
+bool WebRequest::IsValidUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    ok = ok && curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    ok = ok && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0) && host[0] != '\0';
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return ok;
+}
 
 } // namespace engine

@@ -83,6 +83,8 @@ public:
     const std::string& Url() const;
     int Timeout() const;
 
+    /// Whether the address is one a request can be sent to: an absolute http or https address with a host.
+    static bool IsValidUrl(const std::string& url);
     /// Percent-encodes everything but letters, digits and "-_.~" (UTF-8 bytes one by one).
     static std::string EscapeUrl(std::string_view text);
 

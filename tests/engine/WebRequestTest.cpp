@@ -331,3 +331,19 @@ TEST(WebAddress, EscapingAndValidity) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WebPump, EachNewWorldPumpsRequestsSentInIt) {
+    TestServer server;
+    server.Script("GET", "/x", {TestReply::Json(200, "x")});
+    for (int i = 0; i < 3; ++i) {
+        TestWorld world; // often at the address of the one before
+        auto r = WebRequest::Get(server.Url("/x"));
+        r.Send();
+        ASSERT_TRUE(world.StepUntil([&] { return r.IsDone(); })) << i;
+        EXPECT_EQ(r.Text(), "x");
+    }
+}
+
+} // namespace

@@ -56,6 +56,12 @@ bool WebExchange::Receive(const char* data, std::size_t size, long status, std::
         }
         data += n;
         size -= static_cast<std::size_t>(n);
+        unsynced_ += static_cast<std::int64_t>(n);
+    }
+    // Start write-back as the file grows (without waiting), so the final fsync has little left to wait for.
+    if (unsynced_ >= (1 << 20)) {
+        ::sync_file_range(partFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsynced_ = 0;
     }
     return true;
 }

@@ -59,6 +59,7 @@ private:
     void ClosePart(bool keep);
     int partFd_ = -1;
     std::int64_t received_ = 0;
+    std::int64_t unsynced_ = 0;
 };
 
 /// The seam between requests and the network. The real one drives libcurl; tests may install another.

@@ -1,6 +1,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Preferences.h"
+#include "support/FileFaults.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,23 @@ TEST(StoragePreferences, AnInterruptedSaveKeepsTheOldFile) {
     TestWorld world;
     Preferences::SetString("Session", "v1");
     ASSERT_TRUE(Preferences::Save());
-    for (auto step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    // A crash at each step of the save in turn: the old file stays until the new one has replaced it.
+    bool fired = true;
+    for (int at = 0; fired; ++at) {
         Preferences::SetString("Session", "v2");
-        Files::SetFaultHook([step](FileStep s, const std::filesystem::path&) { return s == step ? FileFault::Crash : FileFault::None; });
-        EXPECT_FALSE(Preferences::Save());
-        Files::SetFaultHook(nullptr);
+        bool saved;
+        bool replaced;
+        {
+            testing_support::ScopedFileFault crash(at);
+            saved = Preferences::Save();
+            fired = crash.Fired();
+            replaced = !fired || crash.Step() == FileStep::SyncFolder;
+        }
         Preferences::Reload();
-        EXPECT_EQ(Preferences::GetString("Session"), "v1");
+        EXPECT_EQ(saved, !fired);
+        EXPECT_EQ(Preferences::GetString("Session"), replaced ? "v2" : "v1") << "crash at step " << at;
+        Preferences::SetString("Session", "v1");
+        ASSERT_TRUE(Preferences::Save());
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 std::shared_ptr<Texture2D> Gradient(int w, int h, TextureFormat f = TextureFormat::RGBA32) {
     auto t = std::make_shared<Texture2D>(w, h, f);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t->SetPixel(x, y, ToColor(Color32{std::uint8_t(x * 10), std::uint8_t(y * 20), 7, std::uint8_t(255 - x)}));
+        for (int x = 0; x < w; ++x) t->SetPixel(x, y, Color(Color32{std::uint8_t(x * 10), std::uint8_t(y * 20), 7, std::uint8_t(255 - x)}));
     return t;
 }
 
@@ -108,12 +108,12 @@ TEST(Texture2D, BlocksAndApplyDirtyRegion) {
     EXPECT_EQ(t.GetPixel(2, 2), Color::Green());
     EXPECT_EQ(tw.CountLog(LogType::Error, "outside"), 1);
 
-    t.Apply(PixelRect{1, 1, 1, 1});
-    t.Apply(PixelRect{3, 3, 5, 5});
-    EXPECT_EQ(t.PendingUpload(), (PixelRect{1, 1, 3, 3}));
-    EXPECT_EQ(t.TakePendingUpload(), (PixelRect{1, 1, 3, 3}));
+    t.Apply(RectInt{1, 1, 1, 1});
+    t.Apply(RectInt{3, 3, 5, 5});
+    EXPECT_EQ(t.PendingUpload(), (RectInt{1, 1, 3, 3}));
+    EXPECT_EQ(t.TakePendingUpload(), (RectInt{1, 1, 3, 3}));
     t.Apply();
-    EXPECT_EQ(t.TakePendingUpload(), (PixelRect{0, 0, 4, 4}));
+    EXPECT_EQ(t.TakePendingUpload(), (RectInt{0, 0, 4, 4}));
     EXPECT_EQ(t.ApplyCount(), 3u);
 
     t.Apply(std::nullopt, true);
@@ -148,16 +148,16 @@ TEST(TextureAtlas, KeepsPaddingAndRefusesWhatDoesNotFit) {
     EXPECT_LE(atlas.Width(), 64);
     ASSERT_EQ(packed->rects.size(), inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const PixelRect r = packed->rects[i];
+        const RectInt r = packed->rects[i];
         EXPECT_EQ(r.width, inputs[i]->Width());
         EXPECT_EQ(r.height, inputs[i]->Height());
-        EXPECT_TRUE((PixelRect{0, 0, atlas.Width(), atlas.Height()}.Intersect(r) == r));
+        EXPECT_TRUE(Inside(r, {0, 0, atlas.Width(), atlas.Height()}));
         EXPECT_EQ(atlas.GetPixels(r), inputs[i]->GetPixels()) << i;
         for (std::size_t j = i + 1; j < inputs.size(); ++j) {
             // Grown by the padding, no two rectangles overlap.
-            const PixelRect a{r.x, r.y, r.width + padding, r.height + padding};
-            const PixelRect o = packed->rects[j];
-            EXPECT_TRUE(a.Intersect({o.x, o.y, o.width + padding, o.height + padding}).Empty()) << i << " " << j;
+            const RectInt a{r.x, r.y, r.width + padding, r.height + padding};
+            const RectInt o = packed->rects[j];
+            EXPECT_TRUE(IsEmpty(Intersect(a, {o.x, o.y, o.width + padding, o.height + padding}))) << i << " " << j;
         }
     }
     // Padding pixels stay clear.

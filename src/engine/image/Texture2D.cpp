@@ -20,12 +20,6 @@ int PixelSize(TextureFormat f) {
 
 } // namespace
 
-std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
-Color32 ToColor32(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
 Texture2D::Texture2D(int width, int height, TextureFormat format) { Reinitialize(width, height, format); }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
@@ -79,8 +73,8 @@ std::size_t Texture2D::Offset(int x, int y) const {
 Color Texture2D::Read(int x, int y) const {
     const std::uint8_t* p = &data_[Offset(x, y)];
     switch (format_) {
-    case TextureFormat::RGBA32: return ToColor(Color32{p[0], p[1], p[2], p[3]});
-    case TextureFormat::RGB24: return ToColor(Color32{p[0], p[1], p[2], 255});
+    case TextureFormat::RGBA32: return Color(Color32{p[0], p[1], p[2], p[3]});
+    case TextureFormat::RGB24: return Color(Color32{p[0], p[1], p[2], 255});
     case TextureFormat::RGBAFloat: {
         Color c;
         std::memcpy(&c, p, sizeof c);
@@ -93,11 +87,11 @@ Color Texture2D::Read(int x, int y) const {
 void Texture2D::Write(int x, int y, Color c) {
     std::uint8_t* p = &data_[Offset(x, y)];
     switch (format_) {
-    case TextureFormat::RGBA32: p[3] = ToByte(c.a); [[fallthrough]];
+    case TextureFormat::RGBA32: p[3] = Color32::ToByte(c.a); [[fallthrough]];
     case TextureFormat::RGB24:
-        p[0] = ToByte(c.r);
-        p[1] = ToByte(c.g);
-        p[2] = ToByte(c.b);
+        p[0] = Color32::ToByte(c.r);
+        p[1] = Color32::ToByte(c.g);
+        p[2] = Color32::ToByte(c.b);
         break;
     case TextureFormat::RGBAFloat: std::memcpy(p, &c, sizeof c); break;
     }
@@ -114,9 +108,9 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     Write(x, y, color);
 }
 
-std::vector<Color> Texture2D::GetPixels(PixelRect block) const {
+std::vector<Color> Texture2D::GetPixels(RectInt block) const {
     if (!CheckReadable("GetPixels")) return {};
-    if (block.Intersect({0, 0, width_, height_}) != block || block.Empty()) {
+    if (!Inside(block, {0, 0, width_, height_}) || IsEmpty(block)) {
         Debug::LogError("Texture2D: GetPixels block lies outside the texture", this);
         return {};
     }
@@ -127,9 +121,9 @@ std::vector<Color> Texture2D::GetPixels(PixelRect block) const {
     return out;
 }
 
-void Texture2D::SetPixels(PixelRect block, std::span<const Color> colors) {
+void Texture2D::SetPixels(RectInt block, std::span<const Color> colors) {
     if (!CheckReadable("SetPixels")) return;
-    if (block.Intersect({0, 0, width_, height_}) != block ||
+    if (!Inside(block, {0, 0, width_, height_}) ||
         colors.size() != static_cast<std::size_t>(std::max(block.width, 0)) * std::max(block.height, 0)) {
         Debug::LogError("Texture2D: SetPixels block lies outside the texture or the colour count is wrong", this);
         return;
@@ -144,7 +138,7 @@ std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> out;
     out.reserve(static_cast<std::size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.push_back(ToColor32(Read(x, y)));
+        for (int x = 0; x < width_; ++x) out.push_back(Color32(Read(x, y)));
     return out;
 }
 
@@ -156,7 +150,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
     }
     std::size_t i = 0;
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) Write(x, y, ToColor(colors[i++]));
+        for (int x = 0; x < width_; ++x) Write(x, y, Color(colors[i++]));
 }
 
 void Texture2D::Fill(Color color) {
@@ -186,9 +180,9 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     return bottom * (1 - ty) + top * ty;
 }
 
-void Texture2D::Apply(std::optional<PixelRect> dirty, bool makeNoLongerReadable) {
-    const PixelRect whole{0, 0, width_, height_};
-    pending_ = pending_.Union(dirty ? dirty->Intersect(whole) : whole);
+void Texture2D::Apply(std::optional<RectInt> dirty, bool makeNoLongerReadable) {
+    const RectInt whole{0, 0, width_, height_};
+    pending_ = Union(pending_, dirty ? Intersect(*dirty, whole) : whole);
     ++applyCount_;
     if (makeNoLongerReadable) {
         readable_ = false;
@@ -197,15 +191,15 @@ void Texture2D::Apply(std::optional<PixelRect> dirty, bool makeNoLongerReadable)
     }
 }
 
-PixelRect Texture2D::TakePendingUpload() {
-    const PixelRect r = pending_;
+RectInt Texture2D::TakePendingUpload() {
+    const RectInt r = pending_;
     pending_ = {};
     return r;
 }
 
-void Texture2D::CopyFrom(const Texture2D& source, PixelRect block, int x, int y) {
+void Texture2D::CopyFrom(const Texture2D& source, RectInt block, int x, int y) {
     if (!CheckReadable("CopyFrom") || !source.CheckReadable("CopyFrom")) return;
-    block = block.Intersect({0, 0, source.width_, source.height_});
+    block = Intersect(block, {0, 0, source.width_, source.height_});
     for (int sy = block.y; sy < block.YMax(); ++sy)
         for (int sx = block.x; sx < block.XMax(); ++sx) {
             const int dx = x + sx - block.x, dy = y + sy - block.y;
@@ -223,7 +217,7 @@ DecodedImage Texture2D::ToImage(bool withAlpha) const {
     std::size_t i = 0;
     for (int y = height_ - 1; y >= 0; --y)
         for (int x = 0; x < width_; ++x) {
-            const Color32 c = ToColor32(Read(x, y));
+            const Color32 c = Color32(Read(x, y));
             image.pixels[i++] = c.r;
             image.pixels[i++] = c.g;
             image.pixels[i++] = c.b;

@@ -3,7 +3,7 @@
 
 #include "engine/image/Asset.h"
 #include "engine/image/ImageCodec.h"
-#include "engine/image/PixelRect.h"
+#include "engine/image/RectIntOps.h"
 #include "engine/math/Color.h"
 
 #include <cstdint>
@@ -46,10 +46,10 @@ public:
     /// Rows from the bottom up.
     std::vector<Color> GetPixels() const { return GetPixels({0, 0, width_, height_}); }
     /// A block; it must lie inside the texture (else an error and nothing).
-    std::vector<Color> GetPixels(PixelRect block) const;
+    std::vector<Color> GetPixels(RectInt block) const;
     void SetPixels(std::span<const Color> colors) { SetPixels({0, 0, width_, height_}, colors); }
     /// colors holds block.width * block.height values, rows from the bottom up.
-    void SetPixels(PixelRect block, std::span<const Color> colors);
+    void SetPixels(RectInt block, std::span<const Color> colors);
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(std::span<const Color32> colors);
     /// Fills the whole texture with one colour.
@@ -61,14 +61,14 @@ public:
 
     /// Marks the changed region for upload (the whole texture when none is given); with
     /// makeNoLongerReadable the pixel memory is dropped and reads are refused from then on.
-    void Apply(std::optional<PixelRect> dirty = std::nullopt, bool makeNoLongerReadable = false);
+    void Apply(std::optional<RectInt> dirty = std::nullopt, bool makeNoLongerReadable = false);
     /// The region applied since the backend last took it, and a counter of applies.
-    PixelRect PendingUpload() const { return pending_; }
+    RectInt PendingUpload() const { return pending_; }
     std::uint64_t ApplyCount() const { return applyCount_; }
-    PixelRect TakePendingUpload();
+    RectInt TakePendingUpload();
 
     /// Copies a block of another texture (both readable) to (x, y) here; parts outside are cut off.
-    void CopyFrom(const Texture2D& source, PixelRect block, int x, int y);
+    void CopyFrom(const Texture2D& source, RectInt block, int x, int y);
 
     /// 8-bit pixels top-down, for the encoders.
     DecodedImage ToImage(bool withAlpha = true) const;
@@ -91,13 +91,8 @@ private:
     bool readable_ = true;
     int pixelSize_ = 4;
     std::vector<std::uint8_t> data_;
-    PixelRect pending_;
+    RectInt pending_;
     std::uint64_t applyCount_ = 0;
 };
-
-/// 0..1 float channel to a byte, rounded and clamped.
-std::uint8_t ToByte(float channel);
-Color ToColor(Color32 c);
-Color32 ToColor32(Color c);
 
 } // namespace engine

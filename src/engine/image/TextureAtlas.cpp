@@ -8,7 +8,7 @@
 
 namespace engine {
 
-std::optional<std::vector<PixelRect>> PackRects(std::span<const PixelRect> sizes, int padding, int width,
+std::optional<std::vector<RectInt>> PackRects(std::span<const RectInt> sizes, int padding, int width,
                                                 int height) {
     if (padding < 0 || width <= 0 || height <= 0) return std::nullopt;
     // Every rectangle grows by the padding on its right and top, and so does the area: neighbours
@@ -25,7 +25,7 @@ std::optional<std::vector<PixelRect>> PackRects(std::span<const PixelRect> sizes
     stbrp_init_target(&context, areaW, areaH, nodes.data(), static_cast<int>(nodes.size()));
     if (!rects.empty() && !stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())))
         return std::nullopt;
-    std::vector<PixelRect> out(sizes.size());
+    std::vector<RectInt> out(sizes.size());
     for (const auto& r : rects) out[static_cast<std::size_t>(r.id)] = {r.x, r.y, sizes[r.id].width, sizes[r.id].height};
     return out;
 }
@@ -35,7 +35,7 @@ std::optional<AtlasPacking> PackTextures(std::span<const Texture2D* const> textu
         Debug::LogError("PackTextures: padding and maximum size must not be negative");
         return std::nullopt;
     }
-    std::vector<PixelRect> sizes;
+    std::vector<RectInt> sizes;
     std::int64_t area = 0;
     for (const Texture2D* t : textures) {
         if (!t || !t->IsReadable()) {
@@ -47,7 +47,7 @@ std::optional<AtlasPacking> PackTextures(std::span<const Texture2D* const> textu
     }
     // Grow the sides in turn from the smallest power of two, skipping sizes too small by area.
     int w = 1, h = 1;
-    std::optional<std::vector<PixelRect>> placed;
+    std::optional<std::vector<RectInt>> placed;
     while (true) {
         if (static_cast<std::int64_t>(w + padding) * (h + padding) >= area) placed = PackRects(sizes, padding, w, h);
         if (placed) break;
@@ -64,7 +64,7 @@ std::optional<AtlasPacking> PackTextures(std::span<const Texture2D* const> textu
     out.texture = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32);
     out.texture->SetName("Atlas");
     for (std::size_t i = 0; i < textures.size(); ++i) {
-        const PixelRect& r = (*placed)[i];
+        const RectInt& r = (*placed)[i];
         out.texture->CopyFrom(*textures[i], {0, 0, r.width, r.height}, r.x, r.y);
     }
     out.rects = std::move(*placed);

@@ -1,7 +1,7 @@
 // Packing several textures into one atlas texture, with a padding between them and a maximum size.
 #pragma once
 
-#include "engine/image/PixelRect.h"
+#include "engine/image/RectIntOps.h"
 #include "engine/image/Texture2D.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace engine {
 
 struct AtlasPacking {
     std::shared_ptr<Texture2D> texture; // RGBA32, readable; padding pixels are transparent black
-    std::vector<PixelRect> rects;       // where each input landed, in input order
+    std::vector<RectInt> rects;       // where each input landed, in input order
 };
 
 /// Packs into the smallest power-of-two atlas (each side at most maximumSize) that holds every texture
@@ -22,6 +22,6 @@ struct AtlasPacking {
 std::optional<AtlasPacking> PackTextures(std::span<const Texture2D* const> textures, int padding, int maximumSize);
 
 /// Only the placement: rectangles of the given sizes packed into a width x height area.
-std::optional<std::vector<PixelRect>> PackRects(std::span<const PixelRect> sizes, int padding, int width, int height);
+std::optional<std::vector<RectInt>> PackRects(std::span<const RectInt> sizes, int padding, int width, int height);
 
 } // namespace engine

@@ -8,47 +8,14 @@ namespace {
 
 constexpr float kEpsilon = 1e-3f;
 
-int HexDigit(char32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
-
 std::optional<Color> ParseTagColour(std::u32string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-    if (!v.empty() && v.front() == '#') {
-        v.remove_prefix(1);
-        const std::size_t n = v.size();
-        if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
-        const int digits = n <= 4 ? 1 : 2;
-        float channels[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < n / digits; ++i) {
-            int value = 0;
-            for (int d = 0; d < digits; ++d) {
-                const int h = HexDigit(v[i * digits + d]);
-                if (h < 0) return std::nullopt;
-                value = value * 16 + h;
-            }
-            channels[i] = digits == 1 ? value / 15.0f : value / 255.0f;
-        }
-        return Color(channels[0], channels[1], channels[2], channels[3]);
+    std::string ascii;
+    for (char32_t c : v) {
+        if (c >= 0x80) return std::nullopt;
+        ascii.push_back(static_cast<char>(c));
     }
-    struct Named {
-        std::u32string_view name;
-        Color color;
-    };
-    static constexpr Named names[] = {
-        {U"black", {0, 0, 0}},       {U"white", {1, 1, 1}},         {U"red", {1, 0, 0}},
-        {U"green", {0, 0.5f, 0}},    {U"lime", {0, 1, 0}},          {U"blue", {0, 0, 1}},
-        {U"yellow", {1, 1, 0}},      {U"cyan", {0, 1, 1}},          {U"aqua", {0, 1, 1}},
-        {U"magenta", {1, 0, 1}},     {U"fuchsia", {1, 0, 1}},       {U"grey", {0.5f, 0.5f, 0.5f}},
-        {U"gray", {0.5f, 0.5f, 0.5f}}, {U"orange", {1, 0.647f, 0}}, {U"purple", {0.5f, 0, 0.5f}},
-        {U"brown", {0.647f, 0.165f, 0.165f}}, {U"navy", {0, 0, 0.5f}}, {U"teal", {0, 0.5f, 0.5f}},
-    };
-    for (const auto& n : names)
-        if (n.name == v) return n.color;
-    return std::nullopt;
+    return ColorUtility::ParseHtmlString(ascii);
 }
 
 struct Visible {

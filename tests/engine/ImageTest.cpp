@@ -1,4 +1,6 @@
 #include "engine/image/ImageCodec.h"
+#include "engine/image/RenderTexture.h"
+#include "engine/image/Sprite.h"
 #include "engine/image/Texture2D.h"
 #include "engine/image/TextureAtlas.h"
 
@@ -180,4 +182,42 @@ TEST(TextureAtlas, KeepsPaddingAndRefusesWhatDoesNotFit) {
     std::vector<const Texture2D*> missing{a.get(), nullptr};
     EXPECT_FALSE(PackTextures(missing, 0, 16));
     EXPECT_EQ(tw.CountLog(LogType::Error, "PackTextures"), 3);
+}
+
+TEST(Sprite, CreateGivesRectPivotAndBounds) {
+    testing_support::TestWorld tw;
+    auto texture = Gradient(64, 32);
+    auto sprite = Sprite::Create(texture, Rect(16, 0, 32, 20), {0.25f, 0}, 10);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Pivot(), Vector2(8, 0));
+    const Bounds b = sprite->GetBounds();
+    EXPECT_EQ(b.Min(), Vector3(-0.8f, 0, 0));
+    EXPECT_EQ(b.Max(), Vector3(2.4f, 2, 0));
+    EXPECT_EQ(sprite->UvRect(), Rect(0.25f, 0, 0.5f, 0.625f));
+
+    EXPECT_FALSE(Sprite::Create(nullptr, Rect(0, 0, 1, 1)));
+    EXPECT_FALSE(Sprite::Create(texture, Rect(40, 0, 32, 20)));
+    EXPECT_FALSE(Sprite::Create(texture, Rect(0, 0, 0, 20)));
+    EXPECT_FALSE(Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 0));
+    EXPECT_EQ(tw.CountLog(LogType::Error, "Sprite.Create"), 4);
+}
+
+TEST(RenderTexture, ReadPixelsCopiesFromTheActiveTarget) {
+    testing_support::TestWorld tw;
+    Texture2D into(4, 4);
+    into.ReadPixels(Rect(0, 0, 2, 2), 0, 0);
+    EXPECT_EQ(tw.CountLog(LogType::Error, "no render texture"), 1);
+    {
+        RenderTexture target(8, 8);
+        target.Clear(Color::Blue());
+        target.Pixels().SetPixel(5, 6, Color::Red());
+        RenderTexture::SetActive(&target);
+        into.ReadPixels(Rect(4, 5, 2, 2), 1, 1);
+        EXPECT_EQ(into.GetPixel(2, 2), Color::Red());
+        EXPECT_EQ(into.GetPixel(1, 1), Color::Blue());
+        EXPECT_EQ(into.GetPixel(0, 0), Color::Clear());
+        into.ReadPixels(Rect(7, 7, 2, 2), 0, 0);
+        EXPECT_EQ(tw.CountLog(LogType::Error, "outside the render texture"), 1);
+    }
+    EXPECT_EQ(RenderTexture::Active(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/image/RectIntOps.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace engine {
+
+class RenderTexture;
 
 enum class TextureFormat { RGBA32, RGB24, RGBAFloat };
 enum class FilterMode { Point, Bilinear };
@@ -69,6 +72,9 @@ public:
 
     /// Copies a block of another texture (both readable) to (x, y) here; parts outside are cut off.
     void CopyFrom(const Texture2D& source, RectInt block, int x, int y);
+
+    /// Copies the source rectangle of the active render texture to (destX, destY) here.
+    void ReadPixels(Rect source, int destX, int destY);
 
     /// 8-bit pixels top-down, for the encoders.
     DecodedImage ToImage(bool withAlpha = true) const;

@@ -5,6 +5,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 
+#include "support/MathAsserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,22 +15,8 @@
 
 using namespace engine;
 
-namespace {
-
-::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    if ((a - b).Magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
-}
-
-// Same rotation: q and -q are one rotation.
-::testing::AssertionResult SameRotation(Quaternion a, Quaternion b) {
-    if (std::fabs(std::fabs(Quaternion::Dot(a, b)) - 1) < 1e-5f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << ", " << b.w << ")";
-}
-
-} // namespace
+using testing_support::Near;
+using testing_support::SameRotation;
 
 TEST(MathEuler, ReadsBackInRangeAndRoundTrips) {
     struct Case {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class Transform;
 class World;
 
 class SceneObject final : public Object {
@@ -22,7 +24,12 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagGeneration_;
+    }
+    /// Grows on every tag change anywhere, so caches keyed on tags can tell they are stale.
+    static std::uint64_t TagGeneration() { return tagGeneration_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -32,6 +39,9 @@ public:
     /// Fires OnEnable/OnDisable (and first Awakes) through the subtree whose activity changes,
     /// and stops the routines of behaviours on objects that become inactive.
     void SetActive(bool active);
+
+    /// Made with the object and never removed; a RectTransform once one is added.
+    Transform* GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
     /// Moves this object under parent (nullptr: a root of its scene) at index (-1: last).
@@ -55,6 +65,7 @@ public:
     World* GetWorld() const;
 
     /// Adds a component; it is registered before its Awake runs. Returns nullptr when refused.
+    /// A RectTransform takes the place of the plain Transform, keeping its local pose.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         if constexpr (requires { T::kDisallowMultiple; }) {
@@ -129,6 +140,7 @@ private:
     friend class World;
     SceneObject(std::string name, World* world);
     void RefuseSecond() const;
+    Component* ReplaceTransform(std::unique_ptr<Component> replacement);
     std::unique_ptr<SceneObject> DetachSelf();
     void ApplyActivity();
     void CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed);
@@ -145,6 +157,8 @@ private:
     bool freeing_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    static inline std::uint64_t tagGeneration_ = 0;
 };
 
 template <class T>

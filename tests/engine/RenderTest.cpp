@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/transform/Transform.h"
 
 #include "support/TestWorld.h"
 
@@ -202,6 +203,13 @@ TEST(RenderTrail, DropsOldPointsAndFollowsWhileEmitting) {
     tw.Step();
     tw.Step();
     EXPECT_EQ(trail->PositionCount(), 1); // the object has not moved
+    trail->Owner()->GetTransform()->SetPosition({0, 0.05f, 0});
+    tw.Step();
+    EXPECT_EQ(trail->PositionCount(), 1); // under the minimum distance
+    trail->Owner()->GetTransform()->SetPosition({3, 0, 0});
+    tw.Step();
+    ASSERT_EQ(trail->PositionCount(), 2);
+    EXPECT_EQ(trail->GetPosition(1), Vector3(3, 0, 0));
     trail->Clear();
     EXPECT_EQ(trail->PositionCount(), 0);
 }
@@ -248,4 +256,15 @@ TEST(RenderSprite, BoundsFollowTheSpriteAndFlips) {
     r->SetFlipX(true);
     EXPECT_EQ(r->LocalBounds().Min(), Vector3(-2, 0, 0));
     EXPECT_TRUE(r->IsVisible());
+    // Through a parent's scale and the object's quarter turn: local x runs along world y.
+    auto* parent = tw.Create("p");
+    parent->GetTransform()->SetLocalScale({2, 2, 1});
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    r->Owner()->GetTransform()->SetParent(parent->GetTransform(), false);
+    r->Owner()->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    const Bounds w = r->WorldBounds();
+    EXPECT_NEAR(w.Min().x, 8, 1e-4f);
+    EXPECT_NEAR(w.Max().x, 10, 1e-4f);
+    EXPECT_NEAR(w.Min().y, -4, 1e-4f);
+    EXPECT_NEAR(w.Max().y, 0, 1e-4f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/transform/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ Bounds PolylineRenderer::LocalBounds() const {
     return b;
 }
 
-Vector3 (*TrailRenderer::ObjectPosition)(const Component&) = [](const Component&) { return Vector3{}; };
+Bounds PolylineRenderer::WorldBounds() const { return useWorldSpace_ ? LocalBounds() : Renderer::WorldBounds(); }
 
 void TrailRenderer::Clear() {
     positions_.clear();
@@ -108,7 +109,7 @@ void TrailRenderer::LateUpdate() {
     positions_.erase(positions_.begin(), positions_.begin() + static_cast<std::ptrdiff_t>(old));
     stamps_.erase(stamps_.begin(), stamps_.begin() + static_cast<std::ptrdiff_t>(old));
     if (!emitting_) return;
-    const Vector3 here = ObjectPosition(*this);
+    const Vector3 here = Owner()->GetTransform()->Position();
     if (positions_.empty() || Vector3::Distance(positions_.back(), here) >= minVertexDistance_) AddPosition(here);
 }
 

@@ -55,7 +55,10 @@ public:
     /// segment. Cap and corner vertices are not baked.
     void BakeMesh(Mesh& mesh) const;
 
+    /// The positions' box grown by the widest width (in the positions' own space).
     Bounds LocalBounds() const override;
+    /// With world-space positions their box as it is; else carried through the transform.
+    Bounds WorldBounds() const override;
     bool IsVisible() const override { return positions_.size() >= 2 && Renderer::IsVisible(); }
 
 protected:
@@ -83,6 +86,8 @@ public:
     bool Emitting() const { return emitting_; }
     void SetEmitting(bool on) { emitting_ = on; }
 
+    /// Trails are always in world space.
+    TrailRenderer() { SetUseWorldSpace(true); }
     /// Removes every point.
     void Clear();
     /// Adds a point (world space) stamped with the current time.
@@ -91,9 +96,6 @@ public:
     /// Drops the points older than `time`, then (when emitting and the object moved far enough)
     /// adds the object's position. Called every frame by the world.
     void LateUpdate() override;
-
-    /// Where the object is, for the trail; set by the transform layer (the origin until then).
-    static Vector3 (*ObjectPosition)(const Component&);
 
 private:
     std::vector<double> stamps_;

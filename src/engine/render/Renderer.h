@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Material.h"
 #include "engine/render/SortingLayer.h"
 
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace engine {
+
+/// The axis-aligned box holding a box's eight corners carried through m.
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
 
 class Renderer : public Behaviour {
 public:
@@ -39,6 +43,8 @@ public:
 
     /// The box of what is drawn, in the object's own space (before its transform).
     virtual Bounds LocalBounds() const { return {}; }
+    /// The world box holding LocalBounds carried through the object's transform.
+    virtual Bounds WorldBounds() const;
     /// Whether the renderer is drawn at all (enabled on an active object, with something to draw).
     virtual bool IsVisible() const { return IsActiveAndEnabled(); }
 

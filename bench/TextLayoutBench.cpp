@@ -25,14 +25,15 @@ TextSettings Paragraph() {
     return s;
 }
 
-void BM_LayoutParagraph(benchmark::State& state) {
-    const TextSettings s = Paragraph();
+void RunLayout(benchmark::State& state, const TextSettings& s) {
     TextLayout layout;
     for (auto _ : state) {
         LayoutText(kParagraph, s, layout);
         benchmark::DoNotOptimize(layout.vertices.data());
     }
 }
+
+void BM_LayoutParagraph(benchmark::State& state) { RunLayout(state, Paragraph()); }
 BENCHMARK(BM_LayoutParagraph);
 
 void BM_LayoutParagraphBestFit(benchmark::State& state) {
@@ -40,11 +41,7 @@ void BM_LayoutParagraphBestFit(benchmark::State& state) {
     s.bestFit = true;
     s.minSize = 10;
     s.maxSize = 60;
-    TextLayout layout;
-    for (auto _ : state) {
-        LayoutText(kParagraph, s, layout);
-        benchmark::DoNotOptimize(layout.vertices.data());
-    }
+    RunLayout(state, s);
 }
 BENCHMARK(BM_LayoutParagraphBestFit);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/AssetFiles.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,11 @@ FT_Library Library() {
     }();
     return library;
 }
+
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterLoader<Font>("fonts", {".ttf", ".otf"}, [](const std::filesystem::path& p) { return Font::Load(p.string()); });
+    return true;
+}();
 
 } // namespace
 

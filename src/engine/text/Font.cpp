@@ -1,4 +1,5 @@
 #include "engine/text/Font.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 #include "engine/render/AssetFiles.h"
@@ -112,3 +113,7 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int size) const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Font) {
+    type.Base<engine::Asset>().Property("familyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
+}

@@ -16,6 +16,7 @@ const TextLayout& Text::Layout() const {
         settings_.size = rt->GetRect().Size();
         settings_.pivot = rt->Pivot();
     }
+    settings_.color = GetColor();
     return generator_.Populate(text_, settings_);
 }
 
@@ -23,7 +24,7 @@ const TextLayout& Text::Layout() const {
 
 ZS_REFLECT(engine::Text) {
     using engine::Text;
-    type.Base<engine::Behaviour>()
+    type.Base<engine::Graphic>()
         .Property("text", &Text::GetText, &Text::SetText)
         .Property("font", &Text::GetFont, &Text::SetFont)
         .Property("fontSize", &Text::FontSize, &Text::SetFontSize)
@@ -35,8 +36,6 @@ ZS_REFLECT(engine::Text) {
         .Property("resizeTextForBestFit", &Text::ResizeTextForBestFit, &Text::SetResizeTextForBestFit)
         .Property("resizeTextMinSize", &Text::ResizeTextMinSize, &Text::SetResizeTextMinSize)
         .Property("resizeTextMaxSize", &Text::ResizeTextMaxSize, &Text::SetResizeTextMaxSize)
-        .Property("color", &Text::GetColor, &Text::SetColor)
-        .Property("raycastTarget", &Text::RaycastTarget, &Text::SetRaycastTarget)
         .Property("rectTransform", &Text::GetRectTransform)
         .Property("cachedFontSize", &Text::CachedFontSize)
         .Property("preferredWidth", &Text::PreferredWidth)

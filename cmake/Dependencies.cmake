@@ -8,3 +8,10 @@ find_package(fmt REQUIRED)
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
 endfunction()
+
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+find_package(OpenSSL 3 REQUIRED)
+
+function(zs_link_foundation target)
+  target_link_libraries(${target} PUBLIC PkgConfig::UTF8PROC OpenSSL::Crypto)
+endfunction()

@@ -166,3 +166,19 @@ TEST(Vectors, SmallConversions) {
     EXPECT_FALSE(CharExtensions::IsWordCharacter(U'_'));
     EXPECT_FALSE(CharExtensions::IsLetter(U'é'));
 }
+
+TEST(Nodes, PositionSettersWorkInWorldSpace) {
+    TestWorld w;
+    auto* parent = w.Create("parent");
+    parent->GetTransform()->SetPosition({10, 0, 0});
+    auto* t = w.Create("child", parent)->GetTransform();
+    TransformExtensions::SetPositionX(t, 1);
+    TransformExtensions::SetPositionY(t, 2);
+    TransformExtensions::SetPositionZ(t, 3);
+    EXPECT_EQ(t->Position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(t->LocalPosition(), engine::Vector3(-9, 2, 3));
+    TransformExtensions::SetPositionXAndY(t, engine::Vector3(5, 6, 99));
+    EXPECT_EQ(t->Position(), engine::Vector3(5, 6, 3));
+    TransformExtensions::SetPositionXAndY(t, std::nullopt);
+    EXPECT_EQ(t->Position(), engine::Vector3(5, 6, 3));
+}

@@ -92,4 +92,27 @@ int TransformExtensions::HierarchyDepth(const SceneObject* node) {
     return depth;
 }
 
+void TransformExtensions::SetPositionX(engine::Transform* node, float value) {
+    auto p = node->Position();
+    p.x = value;
+    node->SetPosition(p);
+}
+
+void TransformExtensions::SetPositionY(engine::Transform* node, float value) {
+    auto p = node->Position();
+    p.y = value;
+    node->SetPosition(p);
+}
+
+void TransformExtensions::SetPositionZ(engine::Transform* node, float value) {
+    auto p = node->Position();
+    p.z = value;
+    node->SetPosition(p);
+}
+
+void TransformExtensions::SetPositionXAndY(engine::Transform* node, std::optional<engine::Vector3> point) {
+    if (!point) return;
+    node->SetPosition({point->x, point->y, node->Position().z});
+}
+
 } // namespace ZestLib

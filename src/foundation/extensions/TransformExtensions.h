@@ -2,6 +2,10 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector.h"
+#include "engine/transform/Transform.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -59,6 +63,13 @@ struct TransformExtensions {
     static engine::SceneObject* FindDeep(const engine::SceneObject* node, std::string_view name);
     /// The number of ancestors (0 for a root).
     static int HierarchyDepth(const engine::SceneObject* node);
+
+    /// Replace one coordinate of the world position.
+    static void SetPositionX(engine::Transform* node, float value);
+    static void SetPositionY(engine::Transform* node, float value);
+    static void SetPositionZ(engine::Transform* node, float value);
+    /// World x and y from the point, z kept; nothing without a point.
+    static void SetPositionXAndY(engine::Transform* node, std::optional<engine::Vector3> point);
 };
 
 } // namespace ZestLib

@@ -3,7 +3,6 @@
 
 #include "engine/math/Color.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,4 @@ struct ColorStructExtentions {
     /// The engine's "RGBA(r, g, b, a)" text, numbers read invariantly; fewer than four numbers, or a
     /// part that is not a number, logs an error and gives (0, 0, 0, 0).
     static engine::Color ParseColor(std::string_view text);
-
-    /// The HTML colour parse without logging; none when the text is not an HTML colour.
-    static std::optional<engine::Color> TryParseHtmlColor(std::string_view text);
 };

@@ -1,0 +1,106 @@
+#include "foundation/helpers/TextExtensions.h"
+
+#include "foundation/extensions/VectorExtensions.h"
+#include "foundation/helpers/Unicode.h"
+
+#include <algorithm>
+
+using engine::Bounds;
+using engine::Vector2;
+using engine::Vector3;
+using ZestLib::CharExtensions;
+
+TextGlyphs::TextGlyphs(std::string_view text, const engine::TextLayout& layout_, Vector2 rectSize_, Vector3 localScale_)
+    : layout(&layout_), rectSize(rectSize_), localScale(localScale_) {
+    engine::DecodeUtf8(text, codePoints);
+}
+
+Vector2 TextGlyphs::Vertex(int i) const {
+    if (codePoints.empty() || i < 0 || static_cast<std::size_t>(i) >= layout->vertices.size()) return {};
+    const Vector2 v = layout->vertices[static_cast<std::size_t>(i)].position;
+    const Vector2 extent = layout->ExtentsSize();
+    // A zero extent (nothing to scale from) reads the vertex as it is.
+    const float sx = extent.x != 0 ? rectSize.x / extent.x : 1.0f;
+    const float sy = extent.y != 0 ? rectSize.y / extent.y : 1.0f;
+    return {sx * v.x, sy * v.y};
+}
+
+namespace {
+
+bool HasNoQuad(char32_t c) { return c == U' ' || c == U'\n'; }
+
+// Characters without a quad in [0, end).
+int NoQuadBefore(const TextGlyphs& text, int end) {
+    end = std::clamp(end, 0, text.Length());
+    return static_cast<int>(std::count_if(text.codePoints.begin(), text.codePoints.begin() + end, HasNoQuad));
+}
+
+bool IsWordAt(const TextGlyphs& text, int i) {
+    return i >= 0 && i < text.Length() && CharExtensions::IsWordCharacter(text.codePoints[static_cast<std::size_t>(i)]);
+}
+
+bool Contains(const std::u32string& hay, std::string_view asciiNeedle) {
+    return hay.find(std::u32string(asciiNeedle.begin(), asciiNeedle.end())) != std::u32string::npos;
+}
+
+} // namespace
+
+int TextExtensions::GetStartingVertIndex(const TextGlyphs& text, int letterIndex) {
+    return 4 * (letterIndex - NoQuadBefore(text, letterIndex));
+}
+
+Bounds TextExtensions::GetLetterBounds(const TextGlyphs& text, int letterIndex) {
+    const int q = GetStartingVertIndex(text, letterIndex);
+    const Vector2 tr = text.Vertex(q + 1), bl = text.Vertex(q + 3);
+    const Vector2 centre = (tr + bl) * 0.5f, size = tr - bl;
+    return Bounds(Vector3(centre.x, centre.y, 0), Vector3(size.x, size.y, 0));
+}
+
+Bounds TextExtensions::GetWordBounds(const TextGlyphs& text, int letterIndex) {
+    if (!IsWordAt(text, letterIndex)) return {};
+    Bounds box = GetLetterBounds(text, letterIndex);
+    int end = letterIndex;
+    for (int i = letterIndex + 1; IsWordAt(text, i); ++i) {
+        box.Encapsulate(GetLetterBounds(text, i));
+        end = i + 1;
+    }
+    for (int i = letterIndex - 1; IsWordAt(text, i); --i) box.Encapsulate(GetLetterBounds(text, i));
+
+    const bool textHasTitle = std::any_of(std::begin(TitlesWithDot), std::end(TitlesWithDot),
+                                          [&](std::string_view t) { return Contains(text.codePoints, t); });
+    if (textHasTitle) {
+        const std::u32string taken = text.codePoints.substr(static_cast<std::size_t>(letterIndex), static_cast<std::size_t>(end - letterIndex));
+        const bool onTitle = std::any_of(std::begin(TitlesWithoutDot), std::end(TitlesWithoutDot),
+                                         [&](std::string_view t) { return taken == std::u32string(t.begin(), t.end()); });
+        if (onTitle) {
+            for (int i : {end + 1, end + 2})
+                if (i < text.Length()) box.Encapsulate(GetLetterBounds(text, i));
+            for (int i = end + 3; IsWordAt(text, i); ++i) box.Encapsulate(GetLetterBounds(text, i));
+        }
+    }
+    return box;
+}
+
+Bounds TextExtensions::GetWordBounds(const TextGlyphs& text, std::string_view word) {
+    std::string utf8;
+    for (char32_t cp : text.codePoints) ZestLib::Internal::AppendUtf8(utf8, cp);
+    const int at = ZestLib::Internal::FindWholeWord(utf8, word);
+    return at < 0 ? Bounds{} : GetWordBounds(text, at);
+}
+
+Bounds TextExtensions::GetCorners(const TextGlyphs& text, int startIndex, int endIndex) {
+    // Text positions to quad numbers: the first visible character at or after the start, the last at or
+    // before the end.
+    const int firstQuad = startIndex - NoQuadBefore(text, startIndex);
+    const int lastQuad = endIndex - NoQuadBefore(text, endIndex + 1);
+    if (lastQuad < firstQuad) return {};
+    const float left = text.Vertex(4 * firstQuad + 3).x;
+    const float right = text.Vertex(4 * lastQuad + 1).x;
+    float bottom = text.Vertex(4 * firstQuad + 3).y, top = text.Vertex(4 * firstQuad + 1).y;
+    for (int q = firstQuad + 1; q <= lastQuad; ++q) {
+        bottom = std::min(bottom, text.Vertex(4 * q + 3).y);
+        top = std::max(top, text.Vertex(4 * q + 1).y);
+    }
+    const Vector3 centre((left + right) / 2 * text.localScale.x, (bottom + top) / 2 * text.localScale.y, 0);
+    return Bounds(centre, Vector3(right - left, top - bottom, 0));
+}

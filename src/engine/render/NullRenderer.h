@@ -1,0 +1,41 @@
+// NullRenderer: works out what would be drawn, in draw order, without drawing any pixel.
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct DrawCall {
+    Renderer* renderer = nullptr;
+    /// The outermost sorting group the renderer is drawn in, or null.
+    SortingGroup* group = nullptr;
+    int sortingLayer = 0; // the renderer's own layer value and order
+    int sortingOrder = 0;
+};
+
+/// Draw order: by sorting-layer position, then order in layer; a sorting group sorts as one item at its
+/// own layer and order and keeps its renderers together, sorted among themselves (nested groups the
+/// same way inside it); equal keys keep the hierarchy order (depth first, components in order).
+/// Visible renderers only: enabled, on active objects, with something to draw.
+class NullRenderer {
+public:
+    /// The draw order of the world's loaded scenes.
+    static void Collect(const World& world, std::vector<DrawCall>& out);
+
+    /// One frame: collects into LastFrame (the list is reused, so steady frames do not allocate).
+    void Render(const World& world);
+    const std::vector<DrawCall>& LastFrame() const { return frame_; }
+    std::uint64_t FrameCount() const { return frames_; }
+
+private:
+    std::vector<DrawCall> frame_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace engine

@@ -3,6 +3,8 @@
 #include "foundation/helpers/Comparer.h"
 #include "foundation/helpers/Enum.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
@@ -178,10 +180,11 @@ TEST(Lists, RemoveAsAndAsStrings) {
 
 namespace demo {
 enum class Mood : int { None = 0, Happy = 2, Sad = 1, Angry = -1 };
-constexpr auto EnumMembers(Mood) {
-    return std::to_array<ZestLib::EnumMember<Mood>>({{"None", Mood::None}, {"Happy", Mood::Happy}, {"Sad", Mood::Sad}, {"Angry", Mood::Angry}});
-}
 } // namespace demo
+
+ZS_REFLECT(demo::Mood) {
+    type.Enum("None", demo::Mood::None).Enum("Happy", demo::Mood::Happy).Enum("Sad", demo::Mood::Sad).Enum("Angry", demo::Mood::Angry);
+}
 
 TEST(Enums, ParseAcceptsExactNamesAndNumbersElseZero) {
     using demo::Mood;

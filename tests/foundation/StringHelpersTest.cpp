@@ -77,25 +77,25 @@ TEST(Guids, StandardFormsParseInAnyCaseAndTrimmed) {
     }
     const char* bad[] = {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b-d9cb-469f-a165_70867728950e", "{0f8fad5b-d9cb-469f-a165-70867728950e)", "xyz"};
     for (auto b : bad) {
-        Guid g = Guid::NewGuid();
+        Guid g = GuidUtility::NewGuid();
         EXPECT_FALSE(StringExtensions::TryParseGuid(b, g)) << b;
         EXPECT_TRUE(g.IsEmpty());
     }
 }
 
 TEST(Guids, NewGuidsAreVersionFourAndDiffer) {
-    auto a = Guid::NewGuid(), b = Guid::NewGuid();
+    auto a = GuidUtility::NewGuid(), b = GuidUtility::NewGuid();
     EXPECT_NE(a, b);
     EXPECT_EQ(a.ToString()[14], '4');
     EXPECT_NE(std::string("89ab").find(a.ToString()[19]), std::string::npos);
 }
 
 TEST(Guids, StringyGuidTextAndEquality) {
-    StringyGuid fromEmpty(Guid::Empty());
+    StringyGuid fromEmpty(Guid{});
     EXPECT_EQ(fromEmpty.AsString(), std::nullopt);
     EXPECT_TRUE(fromEmpty.ToGuid().IsEmpty());
     EXPECT_FALSE(fromEmpty == StringyGuid{});
-    EXPECT_TRUE(fromEmpty == Guid::Empty());
+    EXPECT_TRUE(fromEmpty == Guid{});
 
     StringyGuid g;
     g.SetAsString("{0F8FAD5B-D9CB-469F-A165-70867728950E}");
@@ -114,7 +114,7 @@ TEST(Guids, JsonFormIsLowerCaseTextOrNull) {
     auto read = Json("0F8FAD5B-D9CB-469F-A165-70867728950E").get<StringyGuid>();
     EXPECT_EQ(read._value, "0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(Json(read), Json("0f8fad5b-d9cb-469f-a165-70867728950e"));
-    EXPECT_EQ(Json(StringyGuid(Guid::Empty())), Json(nullptr));
+    EXPECT_EQ(Json(StringyGuid(Guid{})), Json(nullptr));
     EXPECT_EQ(Json(nullptr).get<StringyGuid>()._value, std::nullopt);
     EXPECT_EQ(Json("").get<StringyGuid>()._value, std::nullopt);
     EXPECT_THROW(Json(5).get<StringyGuid>(), FormatError);

@@ -2,6 +2,8 @@
 
 #include "foundation/helpers/Unicode.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 
 namespace ZestLib {
@@ -69,7 +71,7 @@ std::string StringExtensions::AddSpacing(std::string_view source) {
 }
 
 bool StringExtensions::TryParseGuid(std::string_view str, Guid& guid) {
-    auto parsed = Guid::TryParse(str);
+    auto parsed = GuidUtility::TryParse(str);
     guid = parsed.value_or(Guid{});
     return parsed.has_value();
 }
@@ -108,3 +110,10 @@ std::vector<std::string> StringExtensions::ToWordsWithSurnameTitle(std::string_v
 }
 
 } // namespace ZestLib
+
+ZS_REFLECT(ZestLib::StringExtensions) {
+    type.Extension("AddSpacing", +[](std::string s) { return ZestLib::StringExtensions::AddSpacing(s); })
+        .Extension("WithoutHomographAnnotation",
+                   +[](std::string s) { return ZestLib::StringExtensions::WithoutHomographAnnotation(s); })
+        .Extension("ToWords", +[](std::string s) { return ZestLib::StringExtensions::ToWords(s); });
+}

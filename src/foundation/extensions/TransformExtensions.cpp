@@ -3,6 +3,7 @@
 #include "foundation/helpers/Unicode.h"
 
 #include "engine/core/Random.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -116,3 +117,14 @@ void TransformExtensions::SetPositionXAndY(engine::Transform* node, std::optiona
 }
 
 } // namespace ZestLib
+
+ZS_REFLECT(ZestLib::TransformExtensions) {
+    using ZestLib::TransformExtensions;
+    type.Extension("GetFullPath", +[](engine::SceneObject* o) { return TransformExtensions::GetFullPath(o); })
+        .Extension("HierarchyDepth", +[](engine::SceneObject* o) { return TransformExtensions::HierarchyDepth(o); })
+        .Extension("FindDeep", +[](engine::SceneObject* o, std::string name) { return TransformExtensions::FindDeep(o, name); })
+        .Extension("SortChildren", +[](engine::SceneObject* o) { TransformExtensions::SortChildren(o); })
+        .Extension("DestroyChildren", +[](engine::SceneObject* o) { TransformExtensions::DestroyChildren(o); })
+        .Extension("DisableChildren", +[](engine::SceneObject* o) { TransformExtensions::DisableChildren(o); })
+        .Extension("ShowRandomChild", +[](engine::SceneObject* o) { TransformExtensions::ShowRandomChild(o); });
+}

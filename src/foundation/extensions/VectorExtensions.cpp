@@ -2,6 +2,8 @@
 
 #include "foundation/helpers/Unicode.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace ZestLib {
 
 using engine::Vector2;
@@ -40,3 +42,10 @@ bool CharExtensions::IsWordCharacter(char32_t c) {
 }
 
 } // namespace ZestLib
+
+ZS_REFLECT(ZestLib::Vector3Poco) {
+    type.Field("x", &ZestLib::Vector3Poco::x)
+        .Field("y", &ZestLib::Vector3Poco::y)
+        .Field("z", &ZestLib::Vector3Poco::z)
+        .Property("Vector3", &ZestLib::Vector3Poco::Vector3);
+}

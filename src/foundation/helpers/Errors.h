@@ -1,15 +1,18 @@
 // The framework's programming-error exceptions: bad arguments, missing arguments, bad text formats.
 #pragma once
 
+#include "engine/reflect/Errors.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace ZestLib {
 
-class ArgumentError : public std::invalid_argument {
+/// Bindings catch these as the engine's argument errors.
+class ArgumentError : public engine::reflect::ArgumentError {
 public:
     ArgumentError(const std::string& message, std::string paramName)
-        : std::invalid_argument(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
+        : engine::reflect::ArgumentError(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
     const std::string& ParamName() const { return paramName_; }
 
 private:
@@ -21,9 +24,10 @@ public:
     explicit ArgumentNullError(std::string paramName) : ArgumentError("Value cannot be null.", std::move(paramName)) {}
 };
 
-class FormatError : public std::runtime_error {
+/// Text that is not in the expected format.
+class FormatError : public engine::reflect::ParseError {
 public:
-    using std::runtime_error::runtime_error;
+    using engine::reflect::ParseError::ParseError;
 };
 
 } // namespace ZestLib

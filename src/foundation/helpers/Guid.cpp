@@ -4,39 +4,23 @@
 
 #include <openssl/rand.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace ZestLib {
 
 namespace {
 
-// Reads exactly `digits` hex digits at pos into bytes[at...], big-endian.
-bool ReadHexBytes(std::string_view s, std::size_t& pos, int digits, std::array<std::uint8_t, 16>& bytes, int at) {
-    if (pos + static_cast<std::size_t>(digits) > s.size()) return false;
-    for (int i = 0; i < digits; i += 2) {
-        const int hi = Internal::HexDigitValue(s[pos + i]), lo = Internal::HexDigitValue(s[pos + i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        bytes[static_cast<std::size_t>(at + i / 2)] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    pos += static_cast<std::size_t>(digits);
-    return true;
+Guid Make(const std::array<std::uint8_t, 16>& bytes) {
+    Guid g;
+    g.bytes = bytes;
+    return g;
 }
 
 bool Expect(std::string_view s, std::size_t& pos, char c) {
     if (pos >= s.size() || s[pos] != c) return false;
     ++pos;
     return true;
-}
-
-std::optional<Guid> ParseDashed(std::string_view s) {
-    std::array<std::uint8_t, 16> b{};
-    std::size_t pos = 0;
-    if (!ReadHexBytes(s, pos, 8, b, 0) || !Expect(s, pos, '-') || !ReadHexBytes(s, pos, 4, b, 4) ||
-        !Expect(s, pos, '-') || !ReadHexBytes(s, pos, 4, b, 6) || !Expect(s, pos, '-') ||
-        !ReadHexBytes(s, pos, 4, b, 8) || !Expect(s, pos, '-') || !ReadHexBytes(s, pos, 12, b, 10) ||
-        pos != s.size())
-        return std::nullopt;
-    return Guid(b);
 }
 
 // One "0x" number of 1 to maxDigits hex digits, right-aligned into width bytes at `at`.
@@ -67,51 +51,31 @@ std::optional<Guid> ParseHexStructure(std::string_view s) {
         if (!ReadHexNumber(s, pos, 2, b, 8 + i)) return std::nullopt;
     }
     if (!Expect(s, pos, '}') || !Expect(s, pos, '}') || pos != s.size()) return std::nullopt;
-    return Guid(b);
+    return Make(b);
 }
 
 } // namespace
 
-Guid Guid::NewGuid() {
+Guid GuidUtility::NewGuid() {
     std::array<std::uint8_t, 16> b{};
     if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
         throw std::runtime_error("The system's random source gave no bytes for a new GUID.");
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40); // version 4
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return Guid(b);
+    return Make(b);
 }
 
-std::optional<Guid> Guid::TryParse(std::string_view text) {
+std::optional<Guid> GuidUtility::TryParse(std::string_view text) {
     const std::string_view s = Internal::Trim(text);
-    if (s.size() == 32) {
-        std::array<std::uint8_t, 16> b{};
-        std::size_t pos = 0;
-        if (ReadHexBytes(s, pos, 32, b, 0)) return Guid(b);
-        return std::nullopt;
-    }
-    if (s.size() == 36) return ParseDashed(s);
-    if (s.size() == 38 && ((s.front() == '{' && s.back() == '}') || (s.front() == '(' && s.back() == ')')))
-        return ParseDashed(s.substr(1, 36));
+    if (auto g = Guid::Parse(s)) return g;
     if (!s.empty() && s.front() == '{') return ParseHexStructure(s);
     return std::nullopt;
 }
 
-std::string Guid::ToString() const {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(36);
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += kDigits[bytes_[i] >> 4];
-        out += kDigits[bytes_[i] & 0x0F];
-    }
-    return out;
-}
-
-std::size_t Guid::Hash() const {
+std::size_t GuidUtility::Hash(const Guid& guid) {
     // FNV-1a over the bytes: stable across runs and platforms.
     std::uint64_t h = 1469598103934665603ull;
-    for (auto byte : bytes_) h = (h ^ byte) * 1099511628211ull;
+    for (auto byte : guid.bytes) h = (h ^ byte) * 1099511628211ull;
     return static_cast<std::size_t>(h);
 }
 

@@ -2,11 +2,13 @@
 
 #include "foundation/helpers/Unicode.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace ZestLib {
 
 Guid StringyGuid::ToGuid() const {
     if (!_value || _value->empty()) return Guid{};
-    return Guid::TryParse(*_value).value_or(Guid{});
+    return GuidUtility::TryParse(*_value).value_or(Guid{});
 }
 
 std::optional<std::string> StringyGuid::AsString() const {
@@ -20,9 +22,20 @@ void StringyGuid::SetAsString(std::optional<std::string_view> text) {
         _value.reset();
         return;
     }
-    auto guid = Guid::TryParse(*text);
+    auto guid = GuidUtility::TryParse(*text);
     if (!guid) throw FormatError("Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
     _value = guid->ToString();
 }
 
 } // namespace ZestLib
+
+ZS_REFLECT(ZestLib::StringyGuid) {
+    using ZestLib::StringyGuid;
+    type.Property("AsString", [](const StringyGuid& g) { return g.ToString(); },
+                  [](StringyGuid& g, std::string text) { g.SetAsString(text); })
+        .Equality([](const StringyGuid& a, const StringyGuid& b) { return a == b; })
+        .Hash([](const StringyGuid& g) { return g.GetHashCode(); })
+        .Text([](const StringyGuid& g) { return g.ToString(); })
+        .JsonCodec([](const StringyGuid& g) { return engine::Json(g); },
+                   [](const engine::Json& j) { return j.get<StringyGuid>(); });
+}

@@ -36,7 +36,7 @@ struct StringyGuid {
 
     bool Equals(const StringyGuid& other) const { return _value == other._value; }
     bool Equals(const Guid& other) const { return ToGuid() == other; }
-    std::size_t GetHashCode() const { return ToGuid().Hash(); }
+    std::size_t GetHashCode() const { return GuidUtility::Hash(ToGuid()); }
 
     /// Ordinal comparison of the held texts: the empty GUID's text differs from none.
     friend bool operator==(const StringyGuid& a, const StringyGuid& b) { return a._value == b._value; }

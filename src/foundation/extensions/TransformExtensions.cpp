@@ -1,5 +1,6 @@
 #include "foundation/extensions/TransformExtensions.h"
 
+#include "foundation/extensions/CameraExtensions.h"
 #include "foundation/helpers/Unicode.h"
 
 #include "engine/core/Random.h"
@@ -91,6 +92,14 @@ int TransformExtensions::HierarchyDepth(const SceneObject* node) {
     int depth = 0;
     for (const SceneObject* o = node->Parent(); o; o = o->Parent()) ++depth;
     return depth;
+}
+
+void TransformExtensions::KeepOnScreen(engine::Transform* node, const ScreenBorder& border) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(node->Position());
+    const engine::Vector3 clamped = CameraExtensions::SafeScreenToWorldPoint(*camera, screen, border);
+    node->SetPosition({clamped.x, clamped.y, node->Position().z});
 }
 
 void TransformExtensions::SetPositionX(engine::Transform* node, float value) {

@@ -1,6 +1,8 @@
 // Helpers on scene-tree nodes: log paths, children, sibling searches, deep search, sorting, depth.
 #pragma once
 
+#include "foundation/helpers/ScreenBorder.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
 #include "engine/transform/Transform.h"
@@ -63,6 +65,10 @@ struct TransformExtensions {
     static engine::SceneObject* FindDeep(const engine::SceneObject* node, std::string_view name);
     /// The number of ancestors (0 for a root).
     static int HierarchyDepth(const engine::SceneObject* node);
+
+    /// Moves the node so that it lies in the main camera's view less the border (z kept); nothing without
+    /// a main camera.
+    static void KeepOnScreen(engine::Transform* node, const ScreenBorder& border);
 
     /// Replace one coordinate of the world position.
     static void SetPositionX(engine::Transform* node, float value);

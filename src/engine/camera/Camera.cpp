@@ -3,6 +3,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -130,3 +131,28 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Camera) {
+    using engine::Camera;
+    type.Base<engine::Behaviour>()
+        .Property("Main", &Camera::Main)
+        .Property("Orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Property("OrthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
+        .Property("FieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
+        .Property("NearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
+        .Property("FarClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
+        .Property("Rect", &Camera::ViewportRect, &Camera::SetViewportRect)
+        .Property("Depth", &Camera::Depth, &Camera::SetDepth)
+        .Property("BackgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor)
+        .Property("CullingMask", &Camera::CullingMask, &Camera::SetCullingMask)
+        .Property("PixelRect", &Camera::PixelRect)
+        .Property("PixelWidth", &Camera::PixelWidth)
+        .Property("PixelHeight", &Camera::PixelHeight)
+        .Property("Aspect", &Camera::Aspect)
+        .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+        .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint);
+}

@@ -1,5 +1,7 @@
 #include "engine/camera/Screen.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -33,3 +35,12 @@ void Screen::SetDpi(float dpi) { State().dpi = std::max(0.0f, dpi); }
 void Screen::SetFullScreen(bool fullScreen) { State().fullScreen = fullScreen; }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Screen) {
+    using engine::Screen;
+    type.Property("Width", &Screen::Width)
+        .Property("Height", &Screen::Height)
+        .Property("Dpi", &Screen::Dpi)
+        .Property("FullScreen", &Screen::FullScreen, &Screen::SetFullScreen)
+        .Method("SetResolution", &Screen::SetResolution);
+}

@@ -1,3 +1,5 @@
+#include "engine/camera/Camera.h"
+#include "engine/image/RenderTexture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -267,4 +269,16 @@ TEST(RenderSprite, BoundsFollowTheSpriteAndFlips) {
     EXPECT_NEAR(w.Max().x, 10, 1e-4f);
     EXPECT_NEAR(w.Min().y, -4, 1e-4f);
     EXPECT_NEAR(w.Max().y, 0, 1e-4f);
+}
+
+TEST(RenderSorting, CameraIntoRenderTextureClearsToItsBackground) {
+    testing_support::TestWorld tw;
+    auto* camera = tw.Create("cam")->AddComponent<Camera>();
+    camera->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+    tw.Create("s")->AddComponent<SpriteRenderer>()->SetSprite(SquareSprite());
+    RenderTexture target(8, 4);
+    NullRenderer renderer;
+    renderer.RenderCamera(tw.world(), *camera, target);
+    EXPECT_EQ(Color32(target.Pixels().GetPixel(7, 3)), Color32(camera->BackgroundColor()));
+    EXPECT_EQ(renderer.LastFrame().size(), 1u);
 }

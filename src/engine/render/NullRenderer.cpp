@@ -1,6 +1,8 @@
 #include "engine/render/NullRenderer.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/image/RenderTexture.h"
 
 #include <algorithm>
 
@@ -15,21 +17,33 @@ struct Node {
     std::vector<std::size_t> children;
 };
 
+// Nodes are reused from frame to frame, children lists included, so steady frames do not allocate.
 struct Builder {
     std::vector<Node>& pool;
+    std::size_t used = 0;
+
+    std::size_t Add(Renderer* renderer, SortingGroup* group, int layer, int order) {
+        if (used == pool.size()) pool.emplace_back();
+        Node& n = pool[used];
+        n.renderer = renderer;
+        n.group = group;
+        n.layer = layer;
+        n.order = order;
+        n.children.clear();
+        return used++;
+    }
 
     void Visit(const SceneObject& object, std::size_t parent) {
         if (!object.ActiveInHierarchy()) return;
         std::size_t into = parent;
         if (auto* group = object.GetComponent<SortingGroup>(); group && group->Enabled()) {
-            pool.push_back({nullptr, group, group->SortingLayerValue(), group->SortingOrder(), {}});
-            into = pool.size() - 1;
+            into = Add(nullptr, group, group->SortingLayerValue(), group->SortingOrder());
             pool[parent].children.push_back(into);
         }
         for (auto& c : object.Components())
             if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->IsVisible()) {
-                pool.push_back({r, nullptr, r->SortingLayerValue(), r->SortingOrder(), {}});
-                pool[into].children.push_back(pool.size() - 1);
+                const std::size_t node = Add(r, nullptr, r->SortingLayerValue(), r->SortingOrder());
+                pool[into].children.push_back(node);
             }
         for (auto& child : object.Children()) Visit(*child, into);
     }
@@ -55,9 +69,8 @@ void Emit(std::vector<Node>& pool, std::size_t index, SortingGroup* outer, std::
 void NullRenderer::Collect(const World& world, std::vector<DrawCall>& out) {
     out.clear();
     thread_local std::vector<Node> pool;
-    pool.clear();
-    pool.push_back({});
     Builder builder{pool};
+    builder.Add(nullptr, nullptr, 0, 0);
     for (auto& scene : world.Scenes())
         for (auto& root : scene->Roots()) builder.Visit(*root, 0);
     Emit(pool, 0, nullptr, out);
@@ -66,6 +79,15 @@ void NullRenderer::Collect(const World& world, std::vector<DrawCall>& out) {
 void NullRenderer::Render(const World& world) {
     Collect(world, frame_);
     ++frames_;
+}
+
+} // namespace engine
+
+namespace engine {
+
+void NullRenderer::RenderCamera(const World& world, const Camera& camera, RenderTexture& target) {
+    target.Clear(camera.BackgroundColor());
+    Collect(world, frame_);
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Camera;
+class RenderTexture;
 class World;
 
 struct DrawCall {
@@ -30,6 +32,9 @@ public:
 
     /// One frame: collects into LastFrame (the list is reused, so steady frames do not allocate).
     void Render(const World& world);
+    /// Renders one camera into a render texture: the target is cleared to the camera's background
+    /// (no pixels are drawn) and LastFrame holds what would be drawn into it.
+    void RenderCamera(const World& world, const Camera& camera, RenderTexture& target);
     const std::vector<DrawCall>& LastFrame() const { return frame_; }
     std::uint64_t FrameCount() const { return frames_; }
 

@@ -17,10 +17,10 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
 
 class Renderer : public Behaviour {
 public:
-    const std::string& SortingLayerName() const { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    const std::string& SortingLayerName() const { return sortingLayer_.Name(); }
+    void SetSortingLayerName(std::string name) { sortingLayer_.SetName(std::move(name)); }
     /// Position of the layer in the sorting-layer table (unknown names sort as "Default").
-    int SortingLayerValue() const { return SortingLayers::ValueOf(sortingLayerName_); }
+    int SortingLayerValue() const { return sortingLayer_.Value(); }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -49,7 +49,7 @@ public:
     virtual bool IsVisible() const { return IsActiveAndEnabled(); }
 
 private:
-    std::string sortingLayerName_ = SortingLayers::kDefault;
+    SortingLayerRef sortingLayer_;
     int sortingOrder_ = 0;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;

@@ -13,14 +13,14 @@ class SortingGroup : public Behaviour {
 public:
     static constexpr bool kDisallowMultiple = true;
 
-    const std::string& SortingLayerName() const { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
-    int SortingLayerValue() const { return SortingLayers::ValueOf(sortingLayerName_); }
+    const std::string& SortingLayerName() const { return sortingLayer_.Name(); }
+    void SetSortingLayerName(std::string name) { sortingLayer_.SetName(std::move(name)); }
+    int SortingLayerValue() const { return sortingLayer_.Value(); }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
 private:
-    std::string sortingLayerName_ = SortingLayers::kDefault;
+    SortingLayerRef sortingLayer_;
     int sortingOrder_ = 0;
 };
 

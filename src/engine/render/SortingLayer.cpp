@@ -8,6 +8,7 @@ std::vector<std::string>& Table() {
     static std::vector<std::string> names{SortingLayers::kDefault};
     return names;
 }
+unsigned generation = 0;
 } // namespace
 
 void SortingLayers::Set(std::vector<std::string> names) {
@@ -16,7 +17,10 @@ void SortingLayers::Set(std::vector<std::string> names) {
         if (std::find(table.begin(), table.end(), n) == table.end()) table.push_back(std::move(n));
     if (std::find(table.begin(), table.end(), kDefault) == table.end()) table.insert(table.begin(), kDefault);
     Table() = std::move(table);
+    if (++generation == ~0u) generation = 0;
 }
+
+unsigned SortingLayers::Generation() { return generation; }
 
 const std::vector<std::string>& SortingLayers::Names() { return Table(); }
 

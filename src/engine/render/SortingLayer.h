@@ -17,6 +17,30 @@ public:
     /// Position of a layer in the table; an unknown name draws as "Default".
     static int ValueOf(std::string_view name);
     static bool Exists(std::string_view name);
+    /// Grows with every Set, so cached values can tell they are stale.
+    static unsigned Generation();
+};
+
+/// A layer name with its table position cached until the table changes.
+class SortingLayerRef {
+public:
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        generation_ = ~0u;
+    }
+    int Value() const {
+        if (generation_ != SortingLayers::Generation()) {
+            value_ = SortingLayers::ValueOf(name_);
+            generation_ = SortingLayers::Generation();
+        }
+        return value_;
+    }
+
+private:
+    std::string name_ = SortingLayers::kDefault;
+    mutable int value_ = 0;
+    mutable unsigned generation_ = ~0u;
 };
 
 } // namespace engine

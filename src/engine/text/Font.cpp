@@ -1,10 +1,10 @@
 #include "engine/text/Font.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/AssetFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,15 +36,9 @@ Font::~Font() = default;
 const char* Font::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("Font: cannot read " + path);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return FromMemory(std::move(bytes), std::move(name));
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    return FromMemory(std::move(*bytes), std::filesystem::path(path).stem().string());
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name) {

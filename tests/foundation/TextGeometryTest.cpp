@@ -110,3 +110,55 @@ TEST(TextGeometry, FindSubstringRespectsStartAndCase) {
     EXPECT_EQ(TextExtensions::FindSubstring("The Cat sat", "at", 6, false), Substring("at", 9, 10));
     EXPECT_EQ(TextExtensions::FindSubstring("abc", "c", -1, false), std::nullopt);
 }
+
+#include "foundation/helpers/ColorStructExtentions.h"
+#include "support/TestWorld.h"
+
+#include "engine/camera/Screen.h"
+#include "engine/transform/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace {
+
+bool NearV(Vector3 a, Vector3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f; }
+
+} // namespace
+
+TEST(TextGeometry, WorldMeasuresGoThroughOneProbePerCanvas) {
+    testing_support::TestWorld w;
+    engine::Screen::SetSize(800, 600);
+    auto* canvas = w.Create("canvas")->AddComponent<engine::Canvas>();
+    canvas->SetScaleFactor(2);
+    auto* panel = w.Create("panel", canvas->Owner())->AddComponent<engine::RectTransform>();
+    panel->SetAnchoredPosition({50, 0});
+    auto* text = w.Create("label", panel->Owner())->AddComponent<engine::Text>();
+    text->SetText("the cat");
+    text->GetRectTransform()->SetSizeDelta({400, 50});
+    text->GetRectTransform()->SetAnchoredPosition({10, 20});
+    w.Step();
+
+    const Bounds local = TextExtensions::GetCorners(*text, 4, 6);
+    ASSERT_GT(local.Size().x, 0);
+    const auto* rect = text->GetRectTransform();
+    const Bounds world = TextExtensions::BoundsWorldSpace(*text, 4, 6);
+    EXPECT_TRUE(NearV(world.center, rect->TransformPoint(local.center)));
+    EXPECT_TRUE(NearV(world.Size(), rect->TransformVector(local.Size())));
+    EXPECT_TRUE(NearV(TextExtensions::MidPointWorldSpace(*text), rect->TransformPoint(TextExtensions::GetCorners(*text).center)));
+
+    int probes = 0;
+    for (auto* helper : canvas->Owner()->GetComponentsInChildren<TextMidpointHelper>(true)) {
+        ++probes;
+        EXPECT_EQ(helper->Owner()->Name(), "Text Midpoint Helper 24601");
+        EXPECT_EQ(helper->Owner()->Parent(), panel->Owner()); // left where the last measurement put it
+    }
+    EXPECT_EQ(probes, 1);
+
+    auto* loose = w.Create("loose")->AddComponent<engine::Text>();
+    loose->SetText("x");
+    EXPECT_EQ(TextExtensions::MidPointWorldSpace(*loose), Vector3{});
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "cannot be measured"), 1);
+
+    ColorStructExtentions::SetColorAlpha(*text, 0.25f);
+    EXPECT_EQ(ColorStructExtentions::GetColor(*text), engine::Color(1, 1, 1, 0.25f));
+}

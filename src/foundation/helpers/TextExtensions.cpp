@@ -3,7 +3,16 @@
 #include "foundation/extensions/VectorExtensions.h"
 #include "foundation/helpers/Unicode.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/transform/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+
 #include <algorithm>
+#include <cmath>
 
 using engine::Bounds;
 using engine::Vector2;
@@ -13,6 +22,12 @@ using ZestLib::CharExtensions;
 TextGlyphs::TextGlyphs(std::string_view text, const engine::TextLayout& layout_, Vector2 rectSize_, Vector3 localScale_)
     : layout(&layout_), rectSize(rectSize_), localScale(localScale_) {
     engine::DecodeUtf8(text, codePoints);
+}
+
+TextGlyphs TextGlyphs::Of(const engine::Text& text) {
+    const engine::RectTransform* rect = text.GetRectTransform();
+    const Vector2 size = rect ? Vector2(rect->GetRect().width, rect->GetRect().height) : Vector2{};
+    return TextGlyphs(text.GetText(), text.Layout(), size, text.Owner()->GetTransform()->LocalScale());
 }
 
 Vector2 TextGlyphs::Vertex(int i) const {
@@ -104,3 +119,58 @@ Bounds TextExtensions::GetCorners(const TextGlyphs& text, int startIndex, int en
     const Vector3 centre((left + right) / 2 * text.localScale.x, (bottom + top) / 2 * text.localScale.y, 0);
     return Bounds(centre, Vector3(right - left, top - bottom, 0));
 }
+
+namespace {
+
+// The canvas's probe, moved under the text's parent with the text's anchors; null outside any canvas.
+engine::RectTransform* PlaceHelper(engine::Text& text) {
+    engine::Canvas* canvas = engine::Canvas::FindCanvas(text.Owner());
+    engine::RectTransform* textRect = text.GetRectTransform();
+    if (!canvas || !textRect) {
+        engine::Debug::LogError("A text outside any canvas cannot be measured.", &text);
+        return nullptr;
+    }
+    auto* marker = canvas->Owner()->GetComponentInChildren<TextMidpointHelper>(true);
+    engine::SceneObject* probe = marker ? marker->Owner() : nullptr;
+    if (!probe) {
+        probe = canvas->GetWorld()->CreateObject(std::string(TextExtensions::kHelperName), canvas->Owner());
+        probe->AddComponent<engine::RectTransform>();
+        probe->AddComponent<TextMidpointHelper>();
+    }
+    auto* rect = probe->GetTransform()->AsRect();
+    rect->SetParent(textRect->Parent(), false);
+    // Anchored positions are only comparable between rectangles with the same anchors.
+    rect->SetAnchorMin(textRect->AnchorMin());
+    rect->SetAnchorMax(textRect->AnchorMax());
+    rect->SetLocalRotation({});
+    rect->SetLocalScale(Vector3::One());
+    return rect;
+}
+
+Vector3 ProbeWorldAt(engine::RectTransform* probe, Vector2 anchored) {
+    probe->SetAnchoredPosition(anchored);
+    return probe->Position();
+}
+
+} // namespace
+
+Vector3 TextExtensions::MidPointWorldSpace(engine::Text& text, int startIndex, int endIndex) {
+    engine::RectTransform* probe = PlaceHelper(text);
+    if (!probe) return {};
+    const Bounds corners = GetCorners(text, startIndex, endIndex);
+    const Vector2 base = text.GetRectTransform()->AnchoredPosition();
+    return ProbeWorldAt(probe, base + Vector2(corners.center.x, corners.center.y));
+}
+
+Vector3 TextExtensions::SizeWorldSpace(engine::Text& text, int startIndex, int endIndex) {
+    engine::RectTransform* probe = PlaceHelper(text);
+    if (!probe) return {};
+    const Bounds corners = GetCorners(text, startIndex, endIndex);
+    const Vector2 base = text.GetRectTransform()->AnchoredPosition();
+    const Vector3 p1 = ProbeWorldAt(probe, base + Vector2(corners.Min().x, corners.Min().y));
+    const Vector3 p2 = ProbeWorldAt(probe, base + Vector2(corners.Max().x, corners.Max().y));
+    const Vector3 scale = text.Owner()->GetTransform()->LocalScale();
+    return {std::abs((p2 - p1).x * scale.x), std::abs((p2 - p1).y * scale.y), 0};
+}
+
+ZS_REFLECT(TextMidpointHelper) { type.Base<engine::Component>(); }

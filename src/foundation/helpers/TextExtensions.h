@@ -3,13 +3,18 @@
 
 #include "foundation/helpers/TextSearch.h"
 
+#include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
+#include "engine/text/Text.h"
 #include "engine/text/TextLayout.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+/// The marker of the hidden probe object that turns positions inside a canvas's texts into world positions.
+class TextMidpointHelper : public engine::Component {};
 
 /// A laid-out text as the measurements see it: its code points (positions are indices into them),
 /// its glyph quads, the rectangle it is drawn in and its local scale.
@@ -21,6 +26,9 @@ struct TextGlyphs {
     const engine::TextLayout* layout;
     engine::Vector2 rectSize;
     engine::Vector3 localScale;
+
+    /// The UI text's current text, layout, rectangle size and local scale.
+    static TextGlyphs Of(const engine::Text& text);
 
     int Length() const { return static_cast<int>(codePoints.size()); }
     /// Vertex i scaled from the layout's extent into the rectangle; (0, 0) past the last vertex.
@@ -46,10 +54,41 @@ struct TextExtensions {
     static engine::Bounds GetCorners(const TextGlyphs& text, int startIndex, int endIndex);
     static engine::Bounds GetCorners(const TextGlyphs& text) { return GetCorners(text, 0, text.Length() - 1); }
 
+    // The same measures on a UI text.
+    static engine::Bounds GetLetterBounds(const engine::Text& text, int letterIndex) { return GetLetterBounds(TextGlyphs::Of(text), letterIndex); }
+    static engine::Bounds GetWordBounds(const engine::Text& text, int letterIndex) { return GetWordBounds(TextGlyphs::Of(text), letterIndex); }
+    static engine::Bounds GetWordBounds(const engine::Text& text, std::string_view word) { return GetWordBounds(TextGlyphs::Of(text), word); }
+    static engine::Bounds GetCorners(const engine::Text& text, int startIndex, int endIndex) {
+        return GetCorners(TextGlyphs::Of(text), startIndex, endIndex);
+    }
+    static engine::Bounds GetCorners(const engine::Text& text) { return GetCorners(TextGlyphs::Of(text)); }
+
+    /// World position of the range's centre, through the canvas's probe. A text outside any canvas
+    /// cannot be measured: an error is logged and the result is zero.
+    static engine::Vector3 MidPointWorldSpace(engine::Text& text, int startIndex, int endIndex);
+    static engine::Vector3 MidPointWorldSpace(engine::Text& text) { return MidPointWorldSpace(text, 0, LastIndex(text)); }
+    /// World size of the range (x, y; z 0).
+    static engine::Vector3 SizeWorldSpace(engine::Text& text, int startIndex, int endIndex);
+    /// The world midpoint as centre and the world size as size.
+    static engine::Bounds BoundsWorldSpace(engine::Text& text, int startIndex, int endIndex) {
+        return engine::Bounds(MidPointWorldSpace(text, startIndex, endIndex), SizeWorldSpace(text, startIndex, endIndex));
+    }
+    static engine::Bounds BoundsWorldSpace(engine::Text& text) { return BoundsWorldSpace(text, 0, LastIndex(text)); }
+
+    static std::optional<Substring> FindSubstring(const engine::Text& text, std::string_view substring, int startIndex, bool ignoreCase) {
+        return FindSubstring(text.GetText(), substring, startIndex, ignoreCase);
+    }
+
     /// The first occurrence of substring at or after startIndex, optionally ignoring case; none when
     /// absent or when startIndex lies outside 0 to the text's length.
     static std::optional<Substring> FindSubstring(std::string_view text, std::string_view substring, int startIndex,
                                                   bool ignoreCase) {
         return ZestLib::Internal::FindSubstring(text, substring, startIndex, ignoreCase);
     }
+
+    /// The probe's object name.
+    static constexpr std::string_view kHelperName = "Text Midpoint Helper 24601";
+
+private:
+    static int LastIndex(const engine::Text& text) { return TextGlyphs::Of(text).Length() - 1; }
 };

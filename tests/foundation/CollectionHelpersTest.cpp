@@ -80,7 +80,7 @@ TEST(Linq, SmallSequenceOperations) {
     int x = 1, y = 2;
     std::vector<int*> ptrs{&x, nullptr, &y, nullptr};
     auto notNull = LinqExtensions::WhereNotNull(ptrs);
-    EXPECT_EQ(std::vector<int*>(notNull.begin(), notNull.end()), (std::vector<int*>{&x, &y}));
+    EXPECT_EQ(Collect(notNull), (std::vector<int*>{&x, &y}));
 
     EXPECT_EQ(LinqExtensions::ToListOrNull(std::vector<int>{}), std::nullopt);
     EXPECT_EQ(LinqExtensions::ToListOrNull(std::vector<int>{4}), (std::vector<int>{4}));

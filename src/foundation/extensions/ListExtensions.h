@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <optional>
-#include <ranges>
+#include <iterator>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -43,13 +43,13 @@ std::string TextForm(const T& item) {
 
 struct ListExtensions {
     /// True when null, or when the sequence yields nothing.
-    template <std::ranges::range R>
+    template <class R>
     static bool IsNullOrEmpty(const R* enumerable) {
         return !enumerable || IsNullOrEmpty(*enumerable);
     }
-    template <std::ranges::range R>
+    template <class R>
     static bool IsNullOrEmpty(const R& enumerable) {
-        return std::ranges::begin(enumerable) == std::ranges::end(enumerable);
+        return std::begin(enumerable) == std::end(enumerable);
     }
 
     /// items[index], or defaultValue for a null list or an index outside it.

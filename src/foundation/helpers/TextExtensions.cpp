@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 using engine::Bounds;
 using engine::Vector2;
@@ -122,6 +124,27 @@ Bounds TextExtensions::GetCorners(const TextGlyphs& text, int startIndex, int en
 
 namespace {
 
+// Probes by canvas, so a measurement made every frame does not search the canvas's tree.
+std::unordered_map<std::uint64_t, engine::Ref<TextMidpointHelper>>& ProbeCache() {
+    static std::unordered_map<std::uint64_t, engine::Ref<TextMidpointHelper>> cache;
+    return cache;
+}
+
+std::uint64_t Key(const engine::Object* o) { return std::uint64_t{o->Id().index} << 32 | o->Id().generation; }
+
+engine::SceneObject* FindOrMakeProbe(engine::Canvas* canvas) {
+    auto& cached = ProbeCache()[Key(canvas)];
+    if (auto* helper = cached.Get(); helper && helper->Owner()->IsChildOf(canvas->Owner())) return helper->Owner();
+    auto* helper = canvas->Owner()->GetComponentInChildren<TextMidpointHelper>(true);
+    if (!helper) {
+        auto* probe = canvas->GetWorld()->CreateObject(std::string(TextExtensions::kHelperName), canvas->Owner());
+        probe->AddComponent<engine::RectTransform>();
+        helper = probe->AddComponent<TextMidpointHelper>();
+    }
+    cached.Reset(helper);
+    return helper->Owner();
+}
+
 // The canvas's probe, moved under the text's parent with the text's anchors; null outside any canvas.
 engine::RectTransform* PlaceHelper(engine::Text& text) {
     engine::Canvas* canvas = engine::Canvas::FindCanvas(text.Owner());
@@ -130,15 +153,8 @@ engine::RectTransform* PlaceHelper(engine::Text& text) {
         engine::Debug::LogError("A text outside any canvas cannot be measured.", &text);
         return nullptr;
     }
-    auto* marker = canvas->Owner()->GetComponentInChildren<TextMidpointHelper>(true);
-    engine::SceneObject* probe = marker ? marker->Owner() : nullptr;
-    if (!probe) {
-        probe = canvas->GetWorld()->CreateObject(std::string(TextExtensions::kHelperName), canvas->Owner());
-        probe->AddComponent<engine::RectTransform>();
-        probe->AddComponent<TextMidpointHelper>();
-    }
-    auto* rect = probe->GetTransform()->AsRect();
-    rect->SetParent(textRect->Parent(), false);
+    auto* rect = FindOrMakeProbe(canvas)->GetTransform()->AsRect();
+    if (rect->Parent() != textRect->Parent()) rect->SetParent(textRect->Parent(), false);
     // Anchored positions are only comparable between rectangles with the same anchors.
     rect->SetAnchorMin(textRect->AnchorMin());
     rect->SetAnchorMax(textRect->AnchorMax());
@@ -152,25 +168,47 @@ Vector3 ProbeWorldAt(engine::RectTransform* probe, Vector2 anchored) {
     return probe->Position();
 }
 
+struct WorldBox {
+    Vector3 midpoint, size;
+};
+
+// One layout read and one probe placement for both measures.
+std::optional<WorldBox> MeasureWorld(engine::Text& text, int startIndex, int endIndex, bool wantMid, bool wantSize) {
+    engine::RectTransform* probe = PlaceHelper(text);
+    if (!probe) return std::nullopt;
+    const Bounds corners = TextExtensions::GetCorners(text, startIndex, endIndex);
+    const Vector2 base = text.GetRectTransform()->AnchoredPosition();
+    WorldBox box;
+    if (wantSize) {
+        const Vector3 p1 = ProbeWorldAt(probe, base + Vector2(corners.Min().x, corners.Min().y));
+        const Vector3 p2 = ProbeWorldAt(probe, base + Vector2(corners.Max().x, corners.Max().y));
+        const Vector3 scale = text.Owner()->GetTransform()->LocalScale();
+        box.size = {std::abs((p2 - p1).x * scale.x), std::abs((p2 - p1).y * scale.y), 0};
+    }
+    // The midpoint is placed last, so the probe is left at the centre of what was measured.
+    if (wantMid) box.midpoint = ProbeWorldAt(probe, base + Vector2(corners.center.x, corners.center.y));
+    return box;
+}
+
 } // namespace
 
+int TextExtensions::LastIndex(const engine::Text& text) {
+    return static_cast<int>(ZestLib::Internal::DecodeUtf8(text.GetText()).size()) - 1;
+}
+
 Vector3 TextExtensions::MidPointWorldSpace(engine::Text& text, int startIndex, int endIndex) {
-    engine::RectTransform* probe = PlaceHelper(text);
-    if (!probe) return {};
-    const Bounds corners = GetCorners(text, startIndex, endIndex);
-    const Vector2 base = text.GetRectTransform()->AnchoredPosition();
-    return ProbeWorldAt(probe, base + Vector2(corners.center.x, corners.center.y));
+    auto box = MeasureWorld(text, startIndex, endIndex, true, false);
+    return box ? box->midpoint : Vector3{};
 }
 
 Vector3 TextExtensions::SizeWorldSpace(engine::Text& text, int startIndex, int endIndex) {
-    engine::RectTransform* probe = PlaceHelper(text);
-    if (!probe) return {};
-    const Bounds corners = GetCorners(text, startIndex, endIndex);
-    const Vector2 base = text.GetRectTransform()->AnchoredPosition();
-    const Vector3 p1 = ProbeWorldAt(probe, base + Vector2(corners.Min().x, corners.Min().y));
-    const Vector3 p2 = ProbeWorldAt(probe, base + Vector2(corners.Max().x, corners.Max().y));
-    const Vector3 scale = text.Owner()->GetTransform()->LocalScale();
-    return {std::abs((p2 - p1).x * scale.x), std::abs((p2 - p1).y * scale.y), 0};
+    auto box = MeasureWorld(text, startIndex, endIndex, false, true);
+    return box ? box->size : Vector3{};
+}
+
+Bounds TextExtensions::BoundsWorldSpace(engine::Text& text, int startIndex, int endIndex) {
+    auto box = MeasureWorld(text, startIndex, endIndex, true, true);
+    return box ? Bounds(box->midpoint, box->size) : Bounds{};
 }
 
 ZS_REFLECT(TextMidpointHelper) { type.Base<engine::Component>(); }

@@ -70,9 +70,7 @@ struct TextExtensions {
     /// World size of the range (x, y; z 0).
     static engine::Vector3 SizeWorldSpace(engine::Text& text, int startIndex, int endIndex);
     /// The world midpoint as centre and the world size as size.
-    static engine::Bounds BoundsWorldSpace(engine::Text& text, int startIndex, int endIndex) {
-        return engine::Bounds(MidPointWorldSpace(text, startIndex, endIndex), SizeWorldSpace(text, startIndex, endIndex));
-    }
+    static engine::Bounds BoundsWorldSpace(engine::Text& text, int startIndex, int endIndex);
     static engine::Bounds BoundsWorldSpace(engine::Text& text) { return BoundsWorldSpace(text, 0, LastIndex(text)); }
 
     static std::optional<Substring> FindSubstring(const engine::Text& text, std::string_view substring, int startIndex, bool ignoreCase) {
@@ -90,5 +88,5 @@ struct TextExtensions {
     static constexpr std::string_view kHelperName = "Text Midpoint Helper 24601";
 
 private:
-    static int LastIndex(const engine::Text& text) { return TextGlyphs::Of(text).Length() - 1; }
+    static int LastIndex(const engine::Text& text);
 };

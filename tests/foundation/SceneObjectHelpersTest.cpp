@@ -5,6 +5,9 @@
 #include "foundation/helpers/Errors.h"
 #include "support/TestWorld.h"
 
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/PersistentCall.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -181,4 +184,65 @@ TEST(Nodes, PositionSettersWorkInWorldSpace) {
     EXPECT_EQ(t->Position(), engine::Vector3(5, 6, 3));
     TransformExtensions::SetPositionXAndY(t, std::nullopt);
     EXPECT_EQ(t->Position(), engine::Vector3(5, 6, 3));
+}
+
+namespace {
+
+struct EventTarget : engine::Behaviour {
+    int calls = 0;
+    void Count() { ++calls; }
+    void Fail() { throw std::runtime_error("scene listener broke"); }
+};
+
+} // namespace
+
+ZS_REFLECT(EventTarget) {
+    type.Base<engine::Behaviour>().Method("Count", &EventTarget::Count).Method("Fail", &EventTarget::Fail);
+}
+
+TEST(Events, SafeInvokeStopsAtAFailingSceneListenerToo) {
+    TestWorld w;
+    auto* target = w.Create("target")->AddComponent<EventTarget>();
+    auto call = [&](const char* method) {
+        engine::PersistentCall c;
+        c.target = engine::Ref<engine::Object>(target);
+        c.method = method;
+        return c;
+    };
+    engine::SceneEvent<> e;
+    EXPECT_TRUE(EventExtensions::IsNull(e));
+    int code = 0;
+    e.AddListener([&] { ++code; });
+    EXPECT_TRUE(EventExtensions::IsNull(e)); // code listeners do not count
+    e.SetPersistentCalls({call("Count"), call("Fail"), call("Count")}, engine::reflect::TypeOf<engine::SceneEvent<>>());
+    EXPECT_FALSE(EventExtensions::IsNull(e));
+
+    EventExtensions::SafeInvoke(e);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(target->calls, 1); // the listener after the failing one is not called
+    EXPECT_EQ(w.CountLog(LogType::Exception, "scene listener broke"), 1);
+
+    e.Invoke(); // a plain raise guards each listener and goes on
+    EXPECT_EQ(target->calls, 3);
+}
+
+TEST(SceneObjects, InstantiateWithPreservedLossyKeepsTheApparentSize) {
+    TestWorld w;
+    auto* from = w.Create("from");
+    from->GetTransform()->SetLocalScale({2, 2, 2});
+    from->GetTransform()->SetPosition({1, 2, 0});
+    auto* templ = w.Create("star", from);
+    templ->GetTransform()->SetLocalScale({3, 3, 3});
+    templ->GetTransform()->SetPosition({5, 6, 0});
+    auto* to = w.Create("to");
+    to->GetTransform()->SetLocalScale({4, 4, 4});
+
+    auto* copy = SceneObjectExtensions::InstantiateWithPreservedLossy(nullptr, templ, to);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), to);
+    EXPECT_EQ(copy->GetTransform()->LocalScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_EQ(copy->GetTransform()->LossyScale(), templ->GetTransform()->LossyScale());
+    const auto p = copy->GetTransform()->Position();
+    EXPECT_NEAR(p.x, 5, 1e-4);
+    EXPECT_NEAR(p.y, 6, 1e-4);
 }

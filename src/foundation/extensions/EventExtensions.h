@@ -9,7 +9,7 @@
 namespace ZestLib {
 
 struct EventExtensions {
-    /// Raises the event when there is one. A listener's exception is written to the error log and not
+    /// Raises the event when there is one (code listeners, then scene-data ones). A listener's exception is written to the error log and not
     /// passed on; the listeners after the failing one are not called in this raise.
     template <class... Args, class... Given>
     static void SafeInvoke(engine::SceneEvent<Args...>* event, Given&&... args) {
@@ -26,6 +26,10 @@ struct EventExtensions {
     static void SafeInvoke(engine::SceneEvent<Args...>& event, Given&&... args) {
         SafeInvoke(&event, std::forward<Given>(args)...);
     }
+
+    /// True when the event has no listener from scene data (listeners added from code do not count).
+    static bool IsNull(const engine::SceneEventBase* event) { return !event || event->PersistentCallCount() == 0; }
+    static bool IsNull(const engine::SceneEventBase& event) { return IsNull(&event); }
 };
 
 } // namespace ZestLib

@@ -3,6 +3,8 @@
 #include "foundation/helpers/Errors.h"
 
 #include "engine/core/Debug.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/transform/Transform.h"
 
 #include <fmt/format.h>
 
@@ -15,6 +17,21 @@ void SceneObjectExtensions::SmartDestroy(engine::SceneObject* object) {
 void SceneObjectExtensions::SetActiveAndLog(engine::SceneObject* object, bool active) {
     engine::Debug::Log(fmt::format("Setting {0} active to {1}.", object->FullPath(), active ? "True" : "False"));
     object->SetActive(active);
+}
+
+engine::SceneObject* SceneObjectExtensions::InstantiateWithPreservedLossy(const engine::SceneObject* /*object*/,
+                                                                         const engine::SceneObject* templateObject,
+                                                                         engine::SceneObject* parent) {
+    engine::SceneObject* copy = engine::Instantiate(templateObject, nullptr);
+    if (!copy) return nullptr;
+    engine::Transform* t = copy->GetTransform();
+    const engine::Transform* from = templateObject->GetTransform();
+    t->SetPositionAndRotation(from->Position(), from->Rotation());
+    t->SetParent(parent ? parent->GetTransform() : nullptr, true);
+    const float fromX = templateObject->Parent() ? templateObject->Parent()->GetTransform()->LossyScale().x : 1.0f;
+    const float toX = parent ? parent->GetTransform()->LossyScale().x : 1.0f;
+    t->SetLocalScale(from->LocalScale() * (fromX / toX));
+    return copy;
 }
 
 std::vector<engine::SceneObject*> SceneObjectExtensions::FindChildrenWithName(const engine::SceneObject* object,

@@ -24,6 +24,13 @@ struct SceneObjectExtensions {
         return object->AddComponent<T>();
     }
 
+    /// A copy of `templateObject` under `parent` at the template's world pose, its local scale set so that
+    /// it keeps the template's apparent size (the x world scales of the two parents compared). The first
+    /// argument is not used.
+    static engine::SceneObject* InstantiateWithPreservedLossy(const engine::SceneObject* object,
+                                                             const engine::SceneObject* templateObject,
+                                                             engine::SceneObject* parent);
+
     /// The immediate children whose name equals `name` exactly, in sibling order.
     static std::vector<engine::SceneObject*> FindChildrenWithName(const engine::SceneObject* object, std::string_view name);
 

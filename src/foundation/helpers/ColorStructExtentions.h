@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
@@ -10,10 +11,11 @@
 #include <string_view>
 
 struct ColorStructExtentions {
-    static float GetColorAlpha(const engine::Text& text) { return text.GetColor().a; }
+    /// UI images, vector images and texts are all graphics.
+    static float GetColorAlpha(const engine::Graphic& graphic) { return graphic.GetColor().a; }
     static float GetColorAlpha(const engine::SpriteRenderer& sprite) { return sprite.GetColor().a; }
     /// Sets the colour to (r, g, b, newAlpha), keeping r, g and b.
-    static void SetColorAlpha(engine::Text& text, float newAlpha) { text.SetColor(WithAlpha(text.GetColor(), newAlpha)); }
+    static void SetColorAlpha(engine::Graphic& graphic, float newAlpha) { graphic.SetColor(WithAlpha(graphic.GetColor(), newAlpha)); }
     static void SetColorAlpha(engine::SpriteRenderer& sprite, float newAlpha) { sprite.SetColor(WithAlpha(sprite.GetColor(), newAlpha)); }
     /// The alpha of a particle emitter's constant start colour.
     static float GetStartColorAlpha(const engine::ParticleSystem& particles) { return particles.StartColor().a; }

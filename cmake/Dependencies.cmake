@@ -21,3 +21,10 @@ function(zs_link_testsupport target)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   target_link_libraries(${target} PUBLIC PkgConfig::HTTPLIB)
 endfunction()
+
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+find_package(OpenSSL 3 REQUIRED)
+
+function(zs_link_foundation target)
+  target_link_libraries(${target} PUBLIC PkgConfig::UTF8PROC OpenSSL::Crypto)
+endfunction()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,8 +59,19 @@ public:
         return n;
     }
 
-    void Raise(Args... args) {
+    void Raise(Args... args) { RaiseWith<true>(args...); }
+    void operator()(Args... args) { Raise(args...); }
+    /// As Raise, but a listener's exception ends the raise and reaches the caller.
+    void RaiseUnguarded(Args... args) { RaiseWith<false>(args...); }
+
+private:
+    template <bool Guard>
+    void RaiseWith(Args... args) {
         ++raising_;
+        struct EndRaise {
+            Event* e;
+            ~EndRaise() { e->EndRaising(); }
+        } endRaise{this};
         const std::size_t n = slots_.size();
         for (std::size_t i = 0; i < n; ++i) {
             auto& s = slots_[i];
@@ -73,8 +85,13 @@ public:
                     continue;
                 }
             }
-            Guarded(owner, [&] { s.fn(args...); });
+            if constexpr (Guard)
+                Guarded(owner, [&] { s.fn(args...); });
+            else
+                s.fn(args...);
         }
+    }
+    void EndRaising() {
         if (--raising_ == 0) {
             if (!added_.empty()) {
                 for (auto& s : added_) slots_.push_back(std::move(s));
@@ -83,9 +100,7 @@ public:
             if (dirty_) Compact();
         }
     }
-    void operator()(Args... args) { Raise(args...); }
 
-private:
     struct Slot {
         std::uint64_t id;
         Listener fn;
@@ -112,10 +127,35 @@ private:
     bool dirty_ = false;
 };
 
-/// Shared part of scene events; persistent listeners from scene files plug in here.
+struct PersistentCall;
+namespace reflect {
+class Type;
+}
+
+/// Shared part of scene events: the persistent listeners of scene data, called after the runtime ones.
+/// Each is guarded; one whose target object or component was destroyed is skipped.
 class SceneEventBase {
 public:
-    virtual ~SceneEventBase() = default;
+    SceneEventBase();
+    virtual ~SceneEventBase();
+    SceneEventBase(const SceneEventBase&) = delete;
+    SceneEventBase& operator=(const SceneEventBase&) = delete;
+
+    /// The listeners from scene data, in order (see engine/scene/PersistentCall.h).
+    const std::vector<PersistentCall>& PersistentCalls() const;
+    /// `eventType` is the registered type of this event (it turns the event's argument into a Value).
+    void SetPersistentCalls(std::vector<PersistentCall> calls, const reflect::Type* eventType);
+    std::size_t PersistentCallCount() const;
+
+protected:
+    /// `argument` points at the event's one argument, or is null when it has none. Unguarded, a
+    /// listener's exception ends the walk and reaches the caller.
+    void InvokePersistent(const void* argument, bool guarded = true);
+    bool HasPersistent() const { return persistent_ != nullptr; }
+
+private:
+    struct Calls;
+    std::unique_ptr<Calls> persistent_;
 };
 
 /// A component's scene event (a field named on…): runtime listeners, and the persistent ones of scene data.
@@ -135,10 +175,27 @@ public:
     void RemoveAllListeners() { listeners_.Clear(); }
     std::size_t ListenerCount() const { return listeners_.Count(); }
 
-    /// Runtime listeners, in the order they were added.
-    void Invoke(Args... args) { listeners_.Raise(args...); }
+    /// Runtime listeners in the order they were added, then the persistent ones.
+    void Invoke(Args... args) {
+        listeners_.Raise(args...);
+        if (HasPersistent()) InvokePersistent(ArgumentPointer(args...));
+    }
+    /// As Invoke, but a listener's exception ends the raise and reaches the caller.
+    void InvokeUnguarded(Args... args) {
+        listeners_.RaiseUnguarded(args...);
+        if (HasPersistent()) InvokePersistent(ArgumentPointer(args...), false);
+    }
 
 private:
+    static const void* ArgumentPointer(const Args&... args) {
+        if constexpr (sizeof...(Args) == 1) {
+            const void* argument = nullptr;
+            ((argument = static_cast<const void*>(&args)), ...);
+            return argument;
+        } else {
+            return nullptr;
+        }
+    }
     template <class F>
     static auto Adapt(F&& f) {
         if constexpr (std::is_invocable_v<F&, Args...>) {

@@ -1,8 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonFields.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -21,21 +21,7 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 constexpr auto kCrcTable = MakeCrcTable();
 
-using Json = nlohmann::ordered_json;
-
-template <class T>
-T Get(const Json& j, const char* key, T fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean()) return it->get<bool>();
-    } else if constexpr (std::is_arithmetic_v<T>) {
-        if (it->is_number()) return it->get<T>();
-    } else {
-        if (it->is_string()) return it->get<std::string>();
-    }
-    return fallback;
-}
+using namespace json_fields;
 
 bool ParseType(const std::string& s, AnimatorControllerParameterType& out) {
     static constexpr std::pair<std::string_view, AnimatorControllerParameterType> kTypes[] = {
@@ -60,12 +46,6 @@ bool ParseMode(const std::string& s, AnimatorConditionMode& out) {
     return false;
 }
 
-const Json& Array(const Json& j, const char* key) {
-    static const Json empty = Json::array();
-    auto it = j.find(key);
-    return it != j.end() && it->is_array() ? *it : empty;
-}
-
 } // namespace
 
 int StringToHash(std::string_view text) {
@@ -87,48 +67,48 @@ int AnimatorController::FindState(int hash) const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text, std::string name) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    Json root;
+    if (!ParseObject(text, root)) {
         Debug::LogError("Animator controller " + name + " is not a JSON object.");
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    c->name = name.empty() ? Get<std::string>(root, "name", "") : std::move(name);
+    c->name = NameOf(root, std::move(name));
     const std::string where = "Animator controller " + c->name + ": ";
 
     for (auto& p : Array(root, "parameters")) {
         AnimatorControllerParameter param;
-        param.name = Get<std::string>(p, "name", "");
-        if (param.name.empty() || !ParseType(Get<std::string>(p, "type", ""), param.type)) {
+        param.name = Text(p, "name");
+        if (param.name.empty() || !ParseType(Text(p, "type"), param.type)) {
             Debug::LogWarning(where + "a parameter without a name or known type is skipped.");
             continue;
         }
         param.nameHash = StringToHash(param.name);
-        param.defaultFloat = Get(p, "default", 0.0f);
-        param.defaultInt = Get(p, "default", 0);
-        param.defaultBool = Get(p, "default", false);
+        param.defaultFloat = Number(p, "default", 0.0f);
+        param.defaultInt = Number(p, "default", 0);
+        param.defaultBool = Bool(p, "default", false);
         c->parameters.push_back(std::move(param));
     }
 
     for (auto& s : Array(root, "states")) {
         AnimatorState st;
-        st.name = Get<std::string>(s, "name", "");
+        st.name = Text(s, "name");
         if (st.name.empty()) {
             Debug::LogWarning(where + "a state without a name is skipped.");
             continue;
         }
         st.nameHash = StringToHash(st.name);
         st.fullPathHash = StringToHash("Base Layer." + st.name);
-        st.length = std::max(0.0f, Get(s, "length", 1.0f));
-        st.speed = Get(s, "speed", 1.0f);
-        st.loop = Get(s, "loop", false);
+        st.length = std::max(0.0f, Number(s, "length", 1.0f));
+        st.speed = Number(s, "speed", 1.0f);
+        st.loop = Bool(s, "loop", false);
         for (auto& e : Array(s, "events")) {
             AnimationEvent ev;
-            ev.time = Get(e, "time", 0.0f);
-            ev.functionName = Get<std::string>(e, "function", "");
-            ev.stringParameter = Get<std::string>(e, "string", "");
-            ev.floatParameter = Get(e, "float", 0.0f);
-            ev.intParameter = Get(e, "int", 0);
+            ev.time = Number(e, "time", 0.0f);
+            ev.functionName = Text(e, "function");
+            ev.stringParameter = Text(e, "string");
+            ev.floatParameter = Number(e, "float", 0.0f);
+            ev.intParameter = Number(e, "int", 0);
             st.events.push_back(std::move(ev));
         }
         std::stable_sort(st.events.begin(), st.events.end(),
@@ -144,23 +124,23 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
 
     for (auto& t : Array(root, "transitions")) {
         AnimatorTransition tr;
-        const std::string from = Get<std::string>(t, "from", "Any");
-        const std::string to = Get<std::string>(t, "to", "");
+        const std::string from = Text(t, "from", "Any");
+        const std::string to = Text(t, "to");
         tr.from = from == "Any" ? -1 : stateIndex(from);
         tr.to = stateIndex(to);
         if ((from != "Any" && tr.from < 0) || tr.to < 0) {
             Debug::LogWarning(where + "the transition " + from + " -> " + to + " names an unknown state and is skipped.");
             continue;
         }
-        tr.hasExitTime = Get(t, "hasExitTime", false);
-        tr.exitTime = Get(t, "exitTime", 1.0f);
+        tr.hasExitTime = Bool(t, "hasExitTime", false);
+        tr.exitTime = Number(t, "exitTime", 1.0f);
         bool ok = true;
         for (auto& cond : Array(t, "conditions")) {
             AnimatorCondition ac;
-            const std::string param = Get<std::string>(cond, "parameter", "");
+            const std::string param = Text(cond, "parameter");
             ac.parameter = c->FindParameter(StringToHash(param));
-            ac.threshold = Get(cond, "threshold", 0.0f);
-            if (ac.parameter < 0 || !ParseMode(Get<std::string>(cond, "mode", "If"), ac.mode)) {
+            ac.threshold = Number(cond, "threshold", 0.0f);
+            if (ac.parameter < 0 || !ParseMode(Text(cond, "mode", "If"), ac.mode)) {
                 Debug::LogWarning(where + "the transition " + from + " -> " + to +
                                   " has a condition on an unknown parameter or mode and is skipped.");
                 ok = false;

@@ -8,5 +8,5 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
-  target_link_libraries(${target} PRIVATE PkgConfig::SNDFILE)
+  target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
 endfunction()

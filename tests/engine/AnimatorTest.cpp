@@ -65,22 +65,23 @@ TEST(Animator, ParametersStartAtDefaultsAndReadByNameOrHash) {
     f.animator->SetBool("Missing", true); // unknown
     EXPECT_EQ(f.animator->GetInteger("Lives"), 3);
     EXPECT_EQ(f.w.CountLog(LogType::Warning), 2);
+    EXPECT_EQ(f.w.CountLog(LogType::Warning, "'Missing' does not exist"), 1);
 }
 
 TEST(Animator, TriggerIsConsumedByTheTransitionItFires) {
     Fixture f;
     f.animator->SetTrigger("FlyIn");
-    EXPECT_TRUE(f.animator->IsTriggerSet(StringToHash("FlyIn")));
+    EXPECT_TRUE(f.animator->GetBool("FlyIn"));
     f.animator->Update(0);
     EXPECT_TRUE(f.In("Fly"));
-    EXPECT_FALSE(f.animator->IsTriggerSet(StringToHash("FlyIn")));
+    EXPECT_FALSE(f.animator->GetBool("FlyIn"));
 
     // A trigger set where no transition tests it stays set until reset.
     f.animator->SetTrigger("FlyIn");
     f.animator->Update(0);
-    EXPECT_TRUE(f.animator->IsTriggerSet(StringToHash("FlyIn")));
+    EXPECT_TRUE(f.animator->GetBool("FlyIn"));
     f.animator->ResetTrigger("FlyIn");
-    EXPECT_FALSE(f.animator->IsTriggerSet(StringToHash("FlyIn")));
+    EXPECT_FALSE(f.animator->GetBool("FlyIn"));
 }
 
 TEST(Animator, ExitTimeWaitsAndFramesUseScaledTime) {

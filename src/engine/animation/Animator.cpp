@@ -57,16 +57,16 @@ const std::vector<AnimatorControllerParameter>& Animator::Parameters() const {
     return controller_ ? controller_->parameters : none;
 }
 
-int Animator::Lookup(int id, AnimatorControllerParameterType type, bool forSet) const {
+int Animator::Lookup(int id, std::string_view name, Type type, bool forSet) const {
     const int i = controller_ ? controller_->FindParameter(id) : -1;
     if (i < 0) {
-        Debug::LogWarning("Parameter '" + std::to_string(id) + "' does not exist.", this);
+        Debug::LogWarning("Parameter '" + (name.empty() ? std::to_string(id) : std::string(name)) + "' does not exist.",
+                          this);
         return -1;
     }
     auto& p = controller_->parameters[static_cast<std::size_t>(i)];
-    const bool boolish = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
-    const bool match = p.type == type || (!forSet && boolish && (p.type == AnimatorControllerParameterType::Bool ||
-                                                                   p.type == AnimatorControllerParameterType::Trigger));
+    // Boolean reads also serve triggers; writes keep to their own kind.
+    const bool match = p.type == type || (!forSet && type == Type::Bool && p.type == Type::Trigger);
     if (!match) {
         Debug::LogWarning("Parameter '" + p.name + "' is a " + TypeName(p.type) + ", not a " + TypeName(type) + ".", this);
         return -1;
@@ -74,36 +74,18 @@ int Animator::Lookup(int id, AnimatorControllerParameterType type, bool forSet) 
     return i;
 }
 
-void Animator::SetFloat(int id, float value) {
-    if (int i = Lookup(id, AnimatorControllerParameterType::Float, true); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
+void Animator::Set(int id, std::string_view name, Type type, Slot value) {
+    if (const int i = Lookup(id, name, type, true); i >= 0) values_[static_cast<std::size_t>(i)] = value;
 }
-void Animator::SetInteger(int id, int value) {
-    if (int i = Lookup(id, AnimatorControllerParameterType::Int, true); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
-}
-void Animator::SetBool(int id, bool value) {
-    if (int i = Lookup(id, AnimatorControllerParameterType::Bool, true); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
-}
-void Animator::SetTrigger(int id) {
-    if (int i = Lookup(id, AnimatorControllerParameterType::Trigger, true); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
-}
-void Animator::ResetTrigger(int id) {
-    if (int i = Lookup(id, AnimatorControllerParameterType::Trigger, true); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
-}
-float Animator::GetFloat(int id) const {
-    const int i = Lookup(id, AnimatorControllerParameterType::Float, false);
-    return i >= 0 ? values_[static_cast<std::size_t>(i)].f : 0.0f;
-}
-int Animator::GetInteger(int id) const {
-    const int i = Lookup(id, AnimatorControllerParameterType::Int, false);
-    return i >= 0 ? values_[static_cast<std::size_t>(i)].i : 0;
-}
-bool Animator::GetBool(int id) const {
-    const int i = Lookup(id, AnimatorControllerParameterType::Bool, false);
-    return i >= 0 && values_[static_cast<std::size_t>(i)].b;
-}
-bool Animator::IsTriggerSet(int id) const {
-    const int i = Lookup(id, AnimatorControllerParameterType::Trigger, false);
-    return i >= 0 && values_[static_cast<std::size_t>(i)].b;
+
+Animator::Slot Animator::Get(int id, std::string_view name, Type type) const {
+    const int i = Lookup(id, name, type, false);
+    if (i >= 0) return values_[static_cast<std::size_t>(i)];
+    switch (type) {
+    case Type::Float: return {.f = 0};
+    case Type::Int: return {.i = 0};
+    default: return {.b = false};
+    }
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

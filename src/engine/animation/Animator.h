@@ -62,24 +62,23 @@ public:
     int ParameterCount() const { return static_cast<int>(Parameters().size()); }
 
     // A missing parameter or one of another type logs a warning; getters then give the default value.
-    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
-    void SetFloat(int id, float value);
-    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
-    void SetInteger(int id, int value);
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
-    void SetBool(int id, bool value);
-    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
-    void SetTrigger(int id);
-    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
-    void ResetTrigger(int id);
-    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
-    float GetFloat(int id) const;
-    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
-    int GetInteger(int id) const;
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
-    bool GetBool(int id) const;
-    /// Whether a trigger is set and not yet consumed.
-    bool IsTriggerSet(int id) const;
+    void SetFloat(std::string_view name, float value) { Set(StringToHash(name), name, Type::Float, {.f = value}); }
+    void SetFloat(int id, float value) { Set(id, {}, Type::Float, {.f = value}); }
+    void SetInteger(std::string_view name, int value) { Set(StringToHash(name), name, Type::Int, {.i = value}); }
+    void SetInteger(int id, int value) { Set(id, {}, Type::Int, {.i = value}); }
+    void SetBool(std::string_view name, bool value) { Set(StringToHash(name), name, Type::Bool, {.b = value}); }
+    void SetBool(int id, bool value) { Set(id, {}, Type::Bool, {.b = value}); }
+    void SetTrigger(std::string_view name) { Set(StringToHash(name), name, Type::Trigger, {.b = true}); }
+    void SetTrigger(int id) { Set(id, {}, Type::Trigger, {.b = true}); }
+    void ResetTrigger(std::string_view name) { Set(StringToHash(name), name, Type::Trigger, {.b = false}); }
+    void ResetTrigger(int id) { Set(id, {}, Type::Trigger, {.b = false}); }
+    float GetFloat(std::string_view name) const { return Get(StringToHash(name), name, Type::Float).f; }
+    float GetFloat(int id) const { return Get(id, {}, Type::Float).f; }
+    int GetInteger(std::string_view name) const { return Get(StringToHash(name), name, Type::Int).i; }
+    int GetInteger(int id) const { return Get(id, {}, Type::Int).i; }
+    /// Reads boolean and trigger parameters (a trigger reads true while it is set and not yet consumed).
+    bool GetBool(std::string_view name) const { return Get(StringToHash(name), name, Type::Bool).b; }
+    bool GetBool(int id) const { return Get(id, {}, Type::Bool).b; }
 
     /// With no controller, an empty record (hashes 0).
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -96,12 +95,16 @@ public:
     void Update(float seconds);
 
 private:
+    using Type = AnimatorControllerParameterType;
     union Slot {
         float f;
         int i;
         bool b;
     };
-    int Lookup(int id, AnimatorControllerParameterType type, bool forSet) const;
+    /// The parameter's index, or -1 with a warning (named when the name is known).
+    int Lookup(int id, std::string_view name, Type type, bool forSet) const;
+    void Set(int id, std::string_view name, Type type, Slot value);
+    Slot Get(int id, std::string_view name, Type type) const;
     void Enter(int state, float seconds);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void FireEvents(const AnimatorState& s, double from, double to);

@@ -76,6 +76,30 @@ TEST(Timeline, HoldStaysPlayingAtTheLastFrame) {
     f.director->Stop();
     EXPECT_EQ(f.stops, 1);
     EXPECT_EQ(f.director->Time(), 0);
+
+    // Shown at its last frame again from a stop: nothing at the end fires a second time.
+    f.director->SetTime(f.director->Duration());
+    f.director->Play();
+    f.w.Steps(5, 0.02);
+    EXPECT_EQ(f.director->State(), PlayState::Playing);
+    EXPECT_DOUBLE_EQ(f.director->Time(), 1.0);
+    EXPECT_EQ(f.fired.size(), 4u);
+}
+
+TEST(Timeline, AStopListenerCanReplayHeldAtTheEnd) {
+    Fixture f;
+    f.director->extrapolationMode = DirectorWrapMode::None;
+    f.director->Stopped.Add([&](PlayableDirector* d) {
+        d->extrapolationMode = DirectorWrapMode::Hold;
+        d->SetTime(d->Duration());
+        d->Play();
+    });
+    f.director->Play();
+    f.w.Steps(60, 0.02);
+    EXPECT_EQ(f.stops, 1);
+    EXPECT_EQ(f.director->State(), PlayState::Playing);
+    EXPECT_DOUBLE_EQ(f.director->Time(), 1.0);
+    EXPECT_EQ(f.fired, (std::vector<std::string>{"Start", "Mid", "Late", "End"}));
 }
 
 TEST(Timeline, LoopFiresEachPassAgain) {

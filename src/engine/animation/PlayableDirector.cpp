@@ -18,15 +18,13 @@ void PlayableDirector::SetPlayableAsset(std::shared_ptr<const TimelineAsset> ass
 
 void PlayableDirector::SetTime(double seconds) {
     time_ = std::max(0.0, seconds);
-    fromStart_ = true;
+    fromStart_ = false;
 }
 
 void PlayableDirector::Play() {
     if (!asset_ || state_ == PlayState::Playing) return;
-    if (state_ == PlayState::Stopped) {
-        time_ = 0;
-        fromStart_ = true;
-    }
+    // What sits at 0 is due when playing from the start; a time set by hand starts after itself.
+    if (state_ == PlayState::Stopped) fromStart_ = time_ == 0;
     state_ = PlayState::Playing;
 }
 

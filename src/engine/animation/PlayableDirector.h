@@ -18,8 +18,8 @@ enum class PlayState { Stopped, Paused, Playing };
 enum class DirectorWrapMode { Hold, Loop, None };
 
 /// Time advances in the frame's Update by scaled seconds, so a time scale of 0 holds it; an inactive or
-/// disabled player stands still. Signals fire once per pass when the time passes them: at exactly the
-/// start when playing from 0, at exactly the end before a stop or a wrap.
+/// disabled player stands still. Signals fire once per pass when the time passes them: at exactly 0
+/// when playing from 0, at exactly the end before a stop or a wrap, never at a time set by hand.
 class PlayableDirector : public Behaviour {
 public:
     /// Plays the asset when the component wakes (scene data sets it before then).
@@ -36,7 +36,8 @@ public:
     double Duration() const { return asset_ ? asset_->duration : 0.0; }
     PlayState State() const { return state_; }
 
-    /// From 0 when stopped, from the paused time when paused; nothing when playing or without an asset.
+    /// From the current time: 0 after a stop, or where it was paused or set; nothing when playing or
+    /// without an asset.
     void Play();
     void Play(std::shared_ptr<const TimelineAsset> asset);
     void Pause();

@@ -34,7 +34,7 @@ struct RawTouch {
 
 /// Collects raw device state between frames and turns it into per-frame edges at the world's frame start.
 /// Backends and tests write the raw state at any time; what `Input` reads changes only at a frame start.
-/// The most recently made system still alive is the one `Input` reads.
+/// The most recently made system still alive is the one `Input` reads. Destroy it before its world.
 class InputSystem {
 public:
     static constexpr int kPointerButtons = 3;

@@ -1,11 +1,33 @@
 #include "support/TestWorld.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/TimelineAsset.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::TestWorld;
+
+namespace ZestLib {
+// A scene component whose methods animation events reach by name through the registry.
+class EventProbe : public engine::Behaviour {
+public:
+    std::vector<std::string> calls;
+    void Blink(int n) { calls.push_back("Blink" + std::to_string(n)); }
+    void Flap() { calls.push_back("Flap"); }
+    void Say(std::string text) { calls.push_back("Say " + text); }
+    void Fail() { throw std::runtime_error("boom"); }
+};
+} // namespace ZestLib
+
+ZS_REFLECT(ZestLib::EventProbe) {
+    using P = ZestLib::EventProbe;
+    type.Base<engine::Behaviour>().Method("Blink", &P::Blink).Method("Flap", &P::Flap).Method("Say", &P::Say).Method("Fail", &P::Fail);
+}
 
 namespace {
 
@@ -138,12 +160,12 @@ TEST(Animator, EventsFireOncePerPassIncludingAtEntry) {
 TEST(Animator, DispatcherHookTakesEventsFirstAndMissingReceiverWarns) {
     Fixture f;
     std::string seen;
-    Animator::SetEventDispatcher([&](SceneObject& o, const AnimationEvent& e) {
+    auto previous = Animator::SetEventDispatcher([&](SceneObject& o, const AnimationEvent& e) {
         seen = o.Name() + "." + e.functionName;
         return e.functionName == "Blink";
     });
     f.animator->Update(0.6f);
-    Animator::SetEventDispatcher(nullptr);
+    Animator::SetEventDispatcher(previous);
     EXPECT_EQ(seen, "bird.Blink");
     EXPECT_TRUE(f.calls.empty());
 
@@ -152,6 +174,41 @@ TEST(Animator, DispatcherHookTakesEventsFirstAndMissingReceiverWarns) {
     f.w.ClearLog();
     other->Update(0.6f);
     EXPECT_EQ(f.w.CountLog(LogType::Warning, "has no receiver"), 1);
+}
+
+TEST(Animator, EventsCallRegisteredMethodsByName) {
+    TestWorld w;
+    auto controller = AnimatorController::FromJson(R"({"states": [{"name": "S", "length": 1, "events": [
+        {"time": 0.1, "function": "Blink", "int": 4}, {"time": 0.2, "function": "Flap"},
+        {"time": 0.3, "function": "Say", "string": "hi"}, {"time": 0.4, "function": "Fail"}]}]})");
+    auto* o = w.Create("probe");
+    auto* probe = o->AddComponent<ZestLib::EventProbe>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.5f);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Blink4", "Flap", "Say hi"}));
+    EXPECT_EQ(w.CountLog(LogType::Exception, "boom"), 1);
+    EXPECT_EQ(w.CountLog(LogType::Warning, "no receiver"), 0);
+}
+
+TEST(Animator, ControllersAndTimelinesLoadAsResources) {
+    TestWorld w;
+    const auto root = w.TempFolder() / "content";
+    std::filesystem::create_directories(root / "Resources" / "Anim");
+    Files::WriteText(root / "Resources" / "Anim" / "Bird.json", kController);
+    Files::WriteText(root / "Resources" / "Anim" / "Dudiv_Jump.json", R"({"duration": 2, "tracks": []})");
+    Folders::SetContent(root);
+    auto c = Resources::Load<AnimatorController>("Anim/Bird");
+    auto t = Resources::Load<TimelineAsset>("Anim/Dudiv_Jump");
+    auto missing = Resources::Load<TimelineAsset>("Anim/None");
+    Folders::SetContent({});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "Bird");
+    EXPECT_EQ(c->states.size(), 4u);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name, "Dudiv_Jump");
+    EXPECT_DOUBLE_EQ(t->duration, 2.0);
+    EXPECT_EQ(missing, nullptr);
 }
 
 TEST(Animator, ControllerSwapResetsAndNoneEmpties) {

@@ -1,6 +1,10 @@
 #include "support/TestWorld.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -210,6 +214,55 @@ TEST(AudioMixer, GroupsAndExposedParameters) {
     EXPECT_EQ(voice->audioMixer()->Name(), "AudioSpeedMixer");
     EXPECT_EQ(AudioMixer::FromJson("[]"), nullptr);
     EXPECT_EQ(AudioMixer::FromJson("{}")->GroupCount(), 1);
+}
+
+TEST(Audio, ClipsAndMixerGroupsLoadAsResourcesAndMixersAreShared) {
+    TestWorld w;
+    const auto root = w.TempFolder() / "content";
+    std::filesystem::create_directories(root / "Resources" / "sound");
+    Encode(root / "Resources" / "sound", "A.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
+    Files::WriteText(root / "Resources" / "AudioSpeedMixer.json", R"({"parameters": {"pitchBend": 1}})");
+    Folders::SetContent(root);
+    auto clip = Resources::Load<AudioClip>("sound/A");
+    auto group = Resources::Load<AudioMixerGroup>("AudioSpeedMixer");
+    auto again = Resources::Load<AudioMixerGroup>("AudioSpeedMixer");
+    Folders::SetContent({});
+
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "A");
+    EXPECT_NEAR(clip->Length(), 0.1f, 1e-6);
+    ASSERT_TRUE(group && again);
+    EXPECT_EQ(group->Name(), "Master");
+    group->audioMixer()->SetFloat("pitchBend", 0.25f);
+    float v = 0;
+    EXPECT_TRUE(again->audioMixer()->GetFloat("pitchBend", v));
+    EXPECT_FLOAT_EQ(v, 0.25f);
+}
+
+TEST(Audio, SourcesAreReachedByNameThroughTheRegistry) {
+    using namespace engine::reflect;
+    Fixture f;
+    const Type* type = Registry::Find("AudioSource");
+    ASSERT_TRUE(type);
+    Value self = Value::FromObject(f.source, type);
+    auto music = Tone(1.0f);
+    type->FindProperty("Clip")->Set(self, ToValue(music));
+    type->FindField("loop")->Set(self, Value(true));
+    type->FindMethodWithoutParameters("Play")->Invoke(self, {});
+    const Value blip = ToValue(Tone(0.1f));
+    type->FindMethodWithParameter("PlayOneShot", TypeOf<AudioClip>())->Invoke(self, std::span<const Value>(&blip, 1));
+    EXPECT_EQ(f.source->Clip(), music);
+    EXPECT_TRUE(f.source->loop);
+    EXPECT_EQ(f.source->Voices().size(), 2u);
+    EXPECT_TRUE(type->FindProperty("IsPlaying")->Get(self).AsBool());
+
+    auto mixer = AudioMixer::FromJson(R"({"parameters": {"pitchBend": 1}})");
+    Value m = ToValue(mixer);
+    const Value args[] = {Value(std::string("pitchBend")), Value(0.5f)};
+    EXPECT_TRUE(m.GetType()->FindMethodByName("SetFloat")->Invoke(m, args).AsBool());
+    float v = 0;
+    mixer->GetFloat("pitchBend", v);
+    EXPECT_FLOAT_EQ(v, 0.5f);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -123,6 +125,14 @@ TEST(Input, HorizontalAxisEasesAndSnapsOnReversal) {
     w.ClearLog();
     EXPECT_EQ(Input::GetAxis("Vertical"), 0);
     EXPECT_EQ(w.CountLog(LogType::Warning, "Vertical"), 1);
+}
+
+TEST(Input, KeyNamesParseForSceneData) {
+    const auto* type = engine::reflect::TypeOf<KeyCode>();
+    EXPECT_EQ(type->ParseEnum("Space"), static_cast<std::int64_t>(KeyCode::Space));
+    EXPECT_EQ(type->ParseEnum("Q"), static_cast<std::int64_t>(KeyCode::Q));
+    EXPECT_EQ(type->ParseEnum("Alpha7"), static_cast<std::int64_t>(KeyCode::Alpha7));
+    EXPECT_EQ(type->EnumName(static_cast<std::int64_t>(KeyCode::F12)), "F12");
 }
 
 } // namespace

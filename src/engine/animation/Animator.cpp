@@ -4,8 +4,10 @@
 #include "engine/core/Guard.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -31,7 +33,9 @@ bool AnimationEventHandlers::Call(const AnimationEvent& e) const {
     return true;
 }
 
-void Animator::SetEventDispatcher(EventDispatcher dispatcher) { Dispatcher() = std::move(dispatcher); }
+Animator::EventDispatcher Animator::SetEventDispatcher(EventDispatcher dispatcher) {
+    return std::exchange(Dispatcher(), std::move(dispatcher));
+}
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     if (controller == controller_) return;
@@ -195,3 +199,84 @@ void Animator::Dispatch(const AnimationEvent& e) {
 }
 
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// An animation event calls the method of that name on every component of the object that has one:
+// the overload taking the event's text, float or integer when there is one, else the one without.
+bool CallByName(SceneObject& owner, const AnimationEvent& e) {
+    using namespace reflect;
+    const auto& builtins = Registry::Builtins();
+    bool handled = false;
+    for (auto& c : owner.Components()) {
+        const Type* type = Registry::RuntimeType(c.get());
+        if (!type) continue;
+        const Method* m = nullptr;
+        Value arg;
+        const std::pair<const Type*, Value> tries[] = {
+            {builtins.string, Value(e.stringParameter)}, {builtins.single, Value(e.floatParameter)},
+            {builtins.int32, Value(static_cast<std::int32_t>(e.intParameter))}};
+        for (auto& [t, v] : tries)
+            if ((m = type->FindMethodWithParameter(e.functionName, t))) {
+                arg = v;
+                break;
+            }
+        const bool withArg = m != nullptr;
+        if (!m) m = type->FindMethodWithoutParameters(e.functionName);
+        if (!m || m->isStatic) continue;
+        handled = true;
+        Value self = Value::FromObject(c.get(), type);
+        Guarded(c.get(), [&] { m->Invoke(self, withArg ? std::span<const Value>(&arg, 1) : std::span<const Value>()); });
+    }
+    return handled;
+}
+
+const bool dispatcherInstalled = (Animator::SetEventDispatcher(&CallByName), true);
+
+} // namespace
+} // namespace engine
+
+ZS_REFLECT(engine::AnimatorStateInfo) {
+    using S = engine::AnimatorStateInfo;
+    type.Field("shortNameHash", &S::shortNameHash)
+        .Field("fullPathHash", &S::fullPathHash)
+        .Field("normalizedTime", &S::normalizedTime)
+        .Field("length", &S::length)
+        .Field("speed", &S::speed)
+        .Field("loop", &S::loop);
+}
+
+ZS_REFLECT(engine::Animator) {
+    using A = engine::Animator;
+    type.Base<engine::Behaviour>()
+        .Field("speed", &A::speed)
+        .Property("RuntimeAnimatorController", &A::RuntimeAnimatorController, &A::SetRuntimeAnimatorController)
+        .Property("ParameterCount", &A::ParameterCount)
+        .Method("SetFloat", static_cast<void (A::*)(std::string, float)>(&A::SetFloat))
+        .Method("SetFloat", static_cast<void (A::*)(int, float)>(&A::SetFloat))
+        .Method("SetInteger", static_cast<void (A::*)(std::string, int)>(&A::SetInteger))
+        .Method("SetInteger", static_cast<void (A::*)(int, int)>(&A::SetInteger))
+        .Method("SetBool", static_cast<void (A::*)(std::string, bool)>(&A::SetBool))
+        .Method("SetBool", static_cast<void (A::*)(int, bool)>(&A::SetBool))
+        .Method("SetTrigger", static_cast<void (A::*)(std::string)>(&A::SetTrigger))
+        .Method("SetTrigger", static_cast<void (A::*)(int)>(&A::SetTrigger))
+        .Method("ResetTrigger", static_cast<void (A::*)(std::string)>(&A::ResetTrigger))
+        .Method("ResetTrigger", static_cast<void (A::*)(int)>(&A::ResetTrigger))
+        .Method("GetFloat", static_cast<float (A::*)(std::string) const>(&A::GetFloat))
+        .Method("GetFloat", static_cast<float (A::*)(int) const>(&A::GetFloat))
+        .Method("GetInteger", static_cast<int (A::*)(std::string) const>(&A::GetInteger))
+        .Method("GetInteger", static_cast<int (A::*)(int) const>(&A::GetInteger))
+        .Method("GetBool", static_cast<bool (A::*)(std::string) const>(&A::GetBool))
+        .Method("GetBool", static_cast<bool (A::*)(int) const>(&A::GetBool))
+        .Method("GetCurrentAnimatorStateInfo", &A::GetCurrentAnimatorStateInfo)
+        .Method("Play", static_cast<void (A::*)(std::string)>(&A::Play))
+        .Method("Play", static_cast<void (A::*)(std::string, int, float)>(&A::Play))
+        .Method("Play", static_cast<void (A::*)(int, int, float)>(&A::Play))
+        .Method("Update", static_cast<void (A::*)(float)>(&A::Update))
+        .Method("StringToHash", +[](std::string name) { return engine::StringToHash(name); });
+}
+
+ZS_REFLECT(engine::AnimationEventHandlers) {
+    type.Base<engine::Component>();
+}

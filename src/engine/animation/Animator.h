@@ -48,7 +48,8 @@ public:
     /// Calls an event's method by name on an object's components; returns false when nothing took it.
     /// A higher layer installs one (the reflection registry); without it, AnimationEventHandlers serve.
     using EventDispatcher = std::function<bool(SceneObject&, const AnimationEvent&)>;
-    static void SetEventDispatcher(EventDispatcher dispatcher);
+    /// Returns the dispatcher it replaces.
+    static EventDispatcher SetEventDispatcher(EventDispatcher dispatcher);
 
     /// Playback speed multiplier of the states.
     float speed = 1;
@@ -61,23 +62,24 @@ public:
     const std::vector<AnimatorControllerParameter>& Parameters() const;
     int ParameterCount() const { return static_cast<int>(Parameters().size()); }
 
-    // A missing parameter or one of another type logs a warning; getters then give the default value.
-    void SetFloat(std::string_view name, float value) { Set(StringToHash(name), name, Type::Float, {.f = value}); }
+    // By name or by hash (StringToHash). A missing parameter or one of another type logs a warning;
+    // getters then give the default value.
+    void SetFloat(std::string name, float value) { Set(StringToHash(name), name, Type::Float, {.f = value}); }
     void SetFloat(int id, float value) { Set(id, {}, Type::Float, {.f = value}); }
-    void SetInteger(std::string_view name, int value) { Set(StringToHash(name), name, Type::Int, {.i = value}); }
+    void SetInteger(std::string name, int value) { Set(StringToHash(name), name, Type::Int, {.i = value}); }
     void SetInteger(int id, int value) { Set(id, {}, Type::Int, {.i = value}); }
-    void SetBool(std::string_view name, bool value) { Set(StringToHash(name), name, Type::Bool, {.b = value}); }
+    void SetBool(std::string name, bool value) { Set(StringToHash(name), name, Type::Bool, {.b = value}); }
     void SetBool(int id, bool value) { Set(id, {}, Type::Bool, {.b = value}); }
-    void SetTrigger(std::string_view name) { Set(StringToHash(name), name, Type::Trigger, {.b = true}); }
+    void SetTrigger(std::string name) { Set(StringToHash(name), name, Type::Trigger, {.b = true}); }
     void SetTrigger(int id) { Set(id, {}, Type::Trigger, {.b = true}); }
-    void ResetTrigger(std::string_view name) { Set(StringToHash(name), name, Type::Trigger, {.b = false}); }
+    void ResetTrigger(std::string name) { Set(StringToHash(name), name, Type::Trigger, {.b = false}); }
     void ResetTrigger(int id) { Set(id, {}, Type::Trigger, {.b = false}); }
-    float GetFloat(std::string_view name) const { return Get(StringToHash(name), name, Type::Float).f; }
+    float GetFloat(std::string name) const { return Get(StringToHash(name), name, Type::Float).f; }
     float GetFloat(int id) const { return Get(id, {}, Type::Float).f; }
-    int GetInteger(std::string_view name) const { return Get(StringToHash(name), name, Type::Int).i; }
+    int GetInteger(std::string name) const { return Get(StringToHash(name), name, Type::Int).i; }
     int GetInteger(int id) const { return Get(id, {}, Type::Int).i; }
     /// Reads boolean and trigger parameters (a trigger reads true while it is set and not yet consumed).
-    bool GetBool(std::string_view name) const { return Get(StringToHash(name), name, Type::Bool).b; }
+    bool GetBool(std::string name) const { return Get(StringToHash(name), name, Type::Bool).b; }
     bool GetBool(int id) const { return Get(id, {}, Type::Bool).b; }
 
     /// With no controller, an empty record (hashes 0).
@@ -85,7 +87,8 @@ public:
     bool HasState(int layer, int stateHash) const;
     /// Enters the state at once at the given normalised time; events from that time on fire from the
     /// next update. An unknown state logs a warning and changes nothing.
-    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0) {
+    void Play(std::string stateName) { Play(StringToHash(stateName), -1, 0); }
+    void Play(std::string stateName, int layer, float normalizedTime = 0) {
         Play(StringToHash(stateName), layer, normalizedTime);
     }
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);

@@ -1,8 +1,10 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/animation/JsonAsset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
-
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <array>
@@ -160,3 +162,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
 }
 
 } // namespace engine
+
+namespace engine {
+namespace {
+const bool kindRegistered = (Resources::RegisterLoader<AnimatorController>(
+                                 "animatorController", {".json"}, JsonAsset<AnimatorController>(&AnimatorController::FromJson)),
+                             true);
+} // namespace
+} // namespace engine
+
+ZS_REFLECT(engine::AnimatorControllerParameterType) {
+    using T = engine::AnimatorControllerParameterType;
+    type.Enum("Float", T::Float).Enum("Int", T::Int).Enum("Bool", T::Bool).Enum("Trigger", T::Trigger);
+}
+
+ZS_REFLECT(engine::AnimatorController) {
+    type.Field("name", &engine::AnimatorController::name);
+}

@@ -60,6 +60,10 @@ struct AnimatorTransition {
 /// Shared, read-only once loaded; many animators may run one controller.
 class AnimatorController {
 public:
+    AnimatorController() = default;
+    AnimatorController(const AnimatorController&) = delete;
+    AnimatorController& operator=(const AnimatorController&) = delete;
+
     /// JSON: {"name", "parameters": [{"name", "type": "Float"|"Int"|"Bool"|"Trigger", "default"}],
     /// "states": [{"name", "length", "speed", "loop", "events": [{"time", "function", "string", "float", "int"}]}],
     /// "transitions": [{"from": state or "Any", "to", "conditions": [{"parameter", "mode", "threshold"}],

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SignalReceiver.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,7 @@ Component* PlayableDirector::GetGenericBinding(const TimelineTrack* track) const
     return b ? b->target.Get() : nullptr;
 }
 
-int PlayableDirector::BindTracks(std::string_view trackName, Component* target) {
+int PlayableDirector::BindTracks(std::string trackName, Component* target) {
     if (!asset_) return 0;
     int n = 0;
     for (auto& t : asset_->tracks)
@@ -146,3 +147,30 @@ void PlayableDirector::Pass(double from, double to) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::PlayState) {
+    using P = engine::PlayState;
+    type.Enum("Stopped", P::Stopped).Enum("Paused", P::Paused).Enum("Playing", P::Playing);
+}
+
+ZS_REFLECT(engine::DirectorWrapMode) {
+    using W = engine::DirectorWrapMode;
+    type.Enum("Hold", W::Hold).Enum("Loop", W::Loop).Enum("None", W::None);
+}
+
+ZS_REFLECT(engine::PlayableDirector) {
+    using D = engine::PlayableDirector;
+    type.Base<engine::Behaviour>()
+        .Field("playOnAwake", &D::playOnAwake)
+        .Field("extrapolationMode", &D::extrapolationMode)
+        .Property("PlayableAsset", &D::PlayableAsset, &D::SetPlayableAsset)
+        .Property("Time", &D::Time, &D::SetTime)
+        .Property("Duration", &D::Duration)
+        .Property("State", &D::State)
+        .Method("Play", static_cast<void (D::*)()>(&D::Play))
+        .Method("Play", static_cast<void (D::*)(std::shared_ptr<const engine::TimelineAsset>)>(&D::Play))
+        .Method("Pause", &D::Pause)
+        .Method("Resume", &D::Resume)
+        .Method("Stop", &D::Stop)
+        .Method("BindTracks", &D::BindTracks);
+}

@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -50,7 +50,7 @@ public:
     void SetGenericBinding(const TimelineTrack* track, Component* target);
     Component* GetGenericBinding(const TimelineTrack* track) const;
     /// Binds every track of the current asset with this name; returns how many.
-    int BindTracks(std::string_view trackName, Component* target);
+    int BindTracks(std::string trackName, Component* target);
 
     Event<PlayableDirector*> Stopped;
 

@@ -20,7 +20,7 @@ public:
         return *slot;
     }
     /// Runs the signal's reaction; a signal with none does nothing. Ignored while disabled.
-    void Notify(const std::string& signal) {
+    void Notify(std::string signal) {
         if (!IsActiveAndEnabled()) return;
         if (auto it = reactions_.find(signal); it != reactions_.end()) it->second->Invoke();
     }

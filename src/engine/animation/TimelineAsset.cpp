@@ -1,8 +1,10 @@
 #include "engine/animation/TimelineAsset.h"
 
+#include "engine/animation/JsonAsset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
-
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 
@@ -51,3 +53,14 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::FromJson(std::string_view te
 }
 
 } // namespace engine
+
+namespace engine {
+namespace {
+const bool kindRegistered =
+    (Resources::RegisterLoader<TimelineAsset>("timeline", {".json"}, JsonAsset<TimelineAsset>(&TimelineAsset::FromJson)), true);
+} // namespace
+} // namespace engine
+
+ZS_REFLECT(engine::TimelineAsset) {
+    type.Field("name", &engine::TimelineAsset::name).Field("duration", &engine::TimelineAsset::duration);
+}

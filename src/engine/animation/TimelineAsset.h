@@ -33,6 +33,10 @@ struct TimelineTrack {
 /// Shared and read-only once loaded; several players may run one asset.
 class TimelineAsset {
 public:
+    TimelineAsset() = default;
+    TimelineAsset(const TimelineAsset&) = delete;
+    TimelineAsset& operator=(const TimelineAsset&) = delete;
+
     /// JSON: {"name", "duration", "tracks": [{"name", "type": "Signal"|"Animation",
     /// "signals": [{"time", "name"}], "clips": [{"start", "duration", "state"}]}]}. Without "duration" it is
     /// the end of the last signal or clip. Broken text gives null; broken entries are skipped; both logged.

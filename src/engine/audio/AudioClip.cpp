@@ -1,13 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -93,19 +94,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("AudioClip file " + path + " could not be opened.");
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name) {
+    auto bytes = Files::ReadBytes(path);
+    if (!bytes) {
+        Debug::LogError("AudioClip file " + path.string() + " could not be read.");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (name.empty()) {
-        const auto slash = path.find_last_of('/');
-        name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    }
-    return Decode(bytes, std::move(name));
+    return Decode(*bytes, name.empty() ? path.stem().string() : std::move(name));
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
@@ -129,3 +124,21 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
 }
 
 } // namespace engine
+
+namespace engine {
+namespace {
+const bool kindRegistered =
+    (Resources::RegisterLoader<AudioClip>("audioClip", {".wav", ".ogg", ".flac"},
+                                          [](const std::filesystem::path& p) { return AudioClip::LoadFile(p); }),
+     true);
+} // namespace
+} // namespace engine
+
+ZS_REFLECT(engine::AudioClip) {
+    using C = engine::AudioClip;
+    type.Property("Name", &C::Name, &C::SetName)
+        .Property("Samples", &C::Samples)
+        .Property("Channels", &C::Channels)
+        .Property("Frequency", &C::Frequency)
+        .Property("Length", &C::Length);
+}

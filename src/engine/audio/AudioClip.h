@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,11 +12,15 @@ namespace engine {
 
 class AudioClip {
 public:
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     /// A silent clip; null (and an error logged) unless all three counts are positive.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
     /// WAV, OGG (Vorbis) or FLAC bytes; null with an error logged when they do not decode.
     static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string name);
-    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name = {});
+    /// Named after the file without its extension unless a name is given.
+    static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& path, std::string name = {});
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

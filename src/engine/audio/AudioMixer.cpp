@@ -2,6 +2,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Files.h"
+
+#include <map>
 
 namespace engine {
 using namespace json_fields;
@@ -37,7 +42,7 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::Group(std::size_t i) {
     return i < groups_.size() ? std::shared_ptr<AudioMixerGroup>(shared_from_this(), groups_[i].get()) : nullptr;
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(std::string_view name) {
+std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(std::string name) {
     for (std::size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i]->Name() == name) return Group(i);
     return nullptr;
@@ -49,7 +54,7 @@ AudioMixer::Parameter* AudioMixer::Find(std::string_view name) {
     return nullptr;
 }
 
-bool AudioMixer::SetFloat(std::string_view name, float value) {
+bool AudioMixer::SetFloat(std::string name, float value) {
     auto* p = Find(name);
     if (p) p->value = value;
     return p != nullptr;
@@ -61,10 +66,49 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
     return p != nullptr;
 }
 
-bool AudioMixer::ClearFloat(std::string_view name) {
+bool AudioMixer::ClearFloat(std::string name) {
     auto* p = Find(name);
     if (p) p->value = p->defaultValue;
     return p != nullptr;
 }
 
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// One mixer per file while anything holds it, so every source routed into "AudioSpeedMixer" shares
+// its exposed parameters, as one asset would.
+std::shared_ptr<AudioMixer> LoadMixer(const std::filesystem::path& path) {
+    static std::map<std::filesystem::path, std::weak_ptr<AudioMixer>> loaded;
+    if (auto live = loaded[path].lock()) return live;
+    auto text = Files::ReadText(path);
+    auto mixer = text ? AudioMixer::FromJson(*text, path.stem().string()) : nullptr;
+    if (mixer) loaded[path] = mixer;
+    return mixer;
+}
+
+const bool kindsRegistered = [] {
+    Resources::RegisterLoader<AudioMixer>("audioMixer", {".json"}, &LoadMixer);
+    // A mixer loaded as a group is its master group.
+    Resources::RegisterLoader<AudioMixerGroup>("audioMixerGroup", {".json"}, [](const std::filesystem::path& p) {
+        auto mixer = LoadMixer(p);
+        return mixer ? mixer->MasterGroup() : nullptr;
+    });
+    return true;
+}();
+
+} // namespace
+} // namespace engine
+
+ZS_REFLECT(engine::AudioMixer) {
+    using M = engine::AudioMixer;
+    type.Property("Name", &M::Name)
+        .Method("SetFloat", &M::SetFloat)
+        .Method("ClearFloat", &M::ClearFloat)
+        .Method("FindGroup", &M::FindGroup);
+}
+
+ZS_REFLECT(engine::AudioMixerGroup) {
+    type.Property("Name", &engine::AudioMixerGroup::Name).Property("AudioMixer", &engine::AudioMixerGroup::audioMixer);
+}

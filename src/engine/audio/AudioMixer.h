@@ -14,6 +14,9 @@ class AudioMixer;
 /// One group of a mixer. A group handle keeps its whole mixer alive.
 class AudioMixerGroup {
 public:
+    AudioMixerGroup(const AudioMixerGroup&) = delete;
+    AudioMixerGroup& operator=(const AudioMixerGroup&) = delete;
+
     const std::string& Name() const { return name_; }
     std::shared_ptr<AudioMixer> audioMixer() const;
 
@@ -26,21 +29,24 @@ private:
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 public:
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
     /// JSON: {"name", "groups": [names, the first is the master; "Master" when none], "parameters":
     /// {name: default value}}. Broken text gives null (logged); broken entries are skipped.
     static std::shared_ptr<AudioMixer> FromJson(std::string_view text, std::string name = {});
 
     const std::string& Name() const { return name_; }
     /// Sets an exposed parameter; false, and nothing set, for a name that is not exposed.
-    bool SetFloat(std::string_view name, float value);
+    bool SetFloat(std::string name, float value);
     /// False for a name that is not exposed.
     bool GetFloat(std::string_view name, float& value) const;
     /// Back to the parameter's default; false for a name that is not exposed.
-    bool ClearFloat(std::string_view name);
+    bool ClearFloat(std::string name);
 
     std::shared_ptr<AudioMixerGroup> MasterGroup() { return Group(0); }
     /// Null when the mixer has no group of that name.
-    std::shared_ptr<AudioMixerGroup> FindGroup(std::string_view name);
+    std::shared_ptr<AudioMixerGroup> FindGroup(std::string name);
     int GroupCount() const { return static_cast<int>(groups_.size()); }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,3 +112,29 @@ void AudioSource::Update() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::AudioSource) {
+    using S = engine::AudioSource;
+    type.Base<engine::Behaviour>()
+        .Field("loop", &S::loop)
+        .Field("mute", &S::mute)
+        .Field("playOnAwake", &S::playOnAwake)
+        .Field("pitch", &S::pitch)
+        .Field("outputAudioMixerGroup", &S::outputAudioMixerGroup)
+        .Property("Clip", &S::Clip, &S::SetClip)
+        .Property("Volume", &S::Volume, &S::SetVolume)
+        .Property("PanStereo", &S::PanStereo, &S::SetPanStereo)
+        .Property("Time", &S::Time, &S::SetTime)
+        .Property("TimeSamples", &S::TimeSamples, &S::SetTimeSamples)
+        .Property("IsPlaying", &S::IsPlaying)
+        .Method("Play", &S::Play)
+        .Method("Pause", &S::Pause)
+        .Method("UnPause", &S::UnPause)
+        .Method("Stop", &S::Stop)
+        .Method("PlayOneShot", static_cast<void (S::*)(std::shared_ptr<engine::AudioClip>)>(&S::PlayOneShot))
+        .Method("PlayOneShot", static_cast<void (S::*)(std::shared_ptr<engine::AudioClip>, float)>(&S::PlayOneShot));
+}
+
+ZS_REFLECT(engine::AudioListener) {
+    type.Base<engine::Behaviour>().Property("Volume", &engine::AudioListener::Volume, &engine::AudioListener::SetVolume);
+}

@@ -50,7 +50,8 @@ public:
     /// Ends the own clip and every one-shot.
     void Stop();
     /// Plays a clip beside whatever plays; `Clip()` is unchanged. volumeScale multiplies the volume.
-    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale);
+    void PlayOneShot(std::shared_ptr<AudioClip> clip) { PlayOneShot(std::move(clip), 1); }
 
     /// What plays now, for the device mixer: the own clip's voice first when it plays.
     const std::vector<AudioVoice>& Voices() const { return voices_; }

@@ -161,5 +161,6 @@ ZS_REFLECT(engine::KeyCode) {
                                          "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
     for (int i = 0; i < 10; ++i) type.Enum(digits[i], static_cast<K>(static_cast<int>(K::Alpha0) + i));
     for (char c = 'A'; c <= 'Z'; ++c) type.Enum(std::string(1, c), static_cast<K>(static_cast<int>(K::A) + (c - 'A')));
-    for (int i = 0; i < 12; ++i) type.Enum("F" + std::to_string(i + 1), static_cast<K>(static_cast<int>(K::F1) + i));
+    static const std::string functions[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (int i = 0; i < 12; ++i) type.Enum(functions[i], static_cast<K>(static_cast<int>(K::F1) + i));
 }

@@ -33,6 +33,7 @@ TEST(Input, StateChangesOnlyAtFrameStart) {
     EXPECT_FALSE(Input::GetMouseButton(0)); // not before the frame that takes it
     w.Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse0));
     EXPECT_EQ(Input::MousePosition(), (Vector2{10, 20}));
     w.ReleasePointer();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));

@@ -61,6 +61,7 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
     held_ = rawHeld_;
     wasKeys_ = keys_;
     keys_ = rawKeys_;
+    for (int b = 0; b < kPointerButtons; ++b) keys_[static_cast<int>(KeyCode::Mouse0) + b] = held_[b];
     acceleration_ = rawAcceleration_;
 
     if (!rawTouches_.empty() || !simulateTouch_) {

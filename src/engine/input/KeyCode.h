@@ -18,7 +18,7 @@ enum class KeyCode : std::int32_t {
     UpArrow = 273, DownArrow, RightArrow, LeftArrow,
     F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
-    Mouse0 = 323, Mouse1, Mouse2,
+    Mouse0 = 323, Mouse1, Mouse2, // follow the pointer buttons
 };
 
 } // namespace engine

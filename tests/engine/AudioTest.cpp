@@ -226,7 +226,17 @@ TEST(Audio, ClipsAndMixerGroupsLoadAsResourcesAndMixersAreShared) {
     auto clip = Resources::Load<AudioClip>("sound/A");
     auto group = Resources::Load<AudioMixerGroup>("AudioSpeedMixer");
     auto again = Resources::Load<AudioMixerGroup>("AudioSpeedMixer");
+    // Scene files name them the same way.
+    using engine::reflect::TypeOf;
+    auto named = engine::reflect::FromValue<std::shared_ptr<AudioClip>>(TypeOf<AudioClip>()->FromJson(Json("sound/A")));
+    w.ClearLog();
+    EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json("sound/Z")).IsNone());
+    EXPECT_EQ(w.CountLog(LogType::Warning, "sound/Z"), 1);
+    EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json()).IsNone());
+    EXPECT_THROW(TypeOf<AudioMixerGroup>()->FromJson(Json(3)), engine::reflect::ConversionError);
     Folders::SetContent({});
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->Samples(), 800);
 
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name(), "A");

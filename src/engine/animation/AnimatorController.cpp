@@ -1,6 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
-#include "engine/animation/JsonAsset.h"
+#include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
 #include "engine/reflect/Reflect.h"
@@ -178,4 +178,5 @@ ZS_REFLECT(engine::AnimatorControllerParameterType) {
 
 ZS_REFLECT(engine::AnimatorController) {
     type.Field("name", &engine::AnimatorController::name);
+    engine::ResourceJsonCodec<engine::AnimatorController>(type, [](const engine::AnimatorController& c) { return c.name; });
 }

@@ -1,6 +1,6 @@
 #include "engine/animation/TimelineAsset.h"
 
-#include "engine/animation/JsonAsset.h"
+#include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
 #include "engine/reflect/Reflect.h"
@@ -63,4 +63,5 @@ const bool kindRegistered =
 
 ZS_REFLECT(engine::TimelineAsset) {
     type.Field("name", &engine::TimelineAsset::name).Field("duration", &engine::TimelineAsset::duration);
+    engine::ResourceJsonCodec<engine::TimelineAsset>(type, [](const engine::TimelineAsset& t) { return t.name; });
 }

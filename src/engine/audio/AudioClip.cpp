@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/resources/Resources.h"
@@ -141,4 +142,5 @@ ZS_REFLECT(engine::AudioClip) {
         .Property("Channels", &C::Channels)
         .Property("Frequency", &C::Frequency)
         .Property("Length", &C::Length);
+    engine::ResourceJsonCodec<C>(type, [](const C& c) { return c.Name(); });
 }

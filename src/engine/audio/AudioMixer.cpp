@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
 #include "engine/reflect/Reflect.h"
@@ -107,8 +108,10 @@ ZS_REFLECT(engine::AudioMixer) {
         .Method("SetFloat", &M::SetFloat)
         .Method("ClearFloat", &M::ClearFloat)
         .Method("FindGroup", &M::FindGroup);
+    engine::ResourceJsonCodec<M>(type, [](const M& m) { return m.Name(); });
 }
 
 ZS_REFLECT(engine::AudioMixerGroup) {
     type.Property("Name", &engine::AudioMixerGroup::Name).Property("AudioMixer", &engine::AudioMixerGroup::audioMixer);
+    engine::ResourceJsonCodec<engine::AudioMixerGroup>(type, [](const engine::AudioMixerGroup& g) { return g.audioMixer()->Name(); });
 }

@@ -3,6 +3,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/PlayableDirector.h"
 #include "engine/animation/SignalReceiver.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,45 @@ TEST(Timeline, AssetFromJsonDerivesDurationAndSkipsUnknownTracks) {
     EXPECT_DOUBLE_EQ(t->duration, 3.0);
     EXPECT_EQ(w.CountLog(LogType::Warning, "unknown type"), 1);
     EXPECT_EQ(TimelineAsset::FromJson("nope"), nullptr);
+}
+
+TEST(Timeline, PlayersAndTheirAssetsComeFromSceneFiles) {
+    TestWorld w;
+    const auto res = w.TempFolder() / "content" / "Resources";
+    std::filesystem::create_directories(res / "TimeLines" / "Park");
+    Files::WriteText(res / "TimeLines" / "Park" / "Dudiv_Jump.json", kTimeline);
+    Files::WriteText(res / "Dudiv.json", R"({"states": [{"name": "Idle"}, {"name": "Fly"}]})");
+    Files::WriteText(res / "AudioSpeedMixer.json", R"({"parameters": {"pitchBend": 1}})");
+    const char* scene = R"({"objects": [{"id": 1, "name": "Dudiv", "components": [
+        {"id": 2, "type": "Animator", "fields": {"RuntimeAnimatorController": "Dudiv", "speed": 2}},
+        {"id": 3, "type": "PlayableDirector", "fields": {"PlayableAsset": "TimeLines/Park/Dudiv_Jump",
+                                                          "extrapolationMode": "None"}},
+        {"id": 4, "type": "AudioSource", "fields": {"outputAudioMixerGroup": "AudioSpeedMixer", "loop": true,
+                                                     "Volume": 0.5, "pitch": 1.5}}]}]})";
+    Folders::SetContent(w.TempFolder() / "content");
+    auto report = scene::LoadDocumentText(w.world(), scene, "Scenes/Park.json");
+    Folders::SetContent({});
+    EXPECT_TRUE(report.problems.empty()) << (report.problems.empty() ? "" : report.problems[0]);
+    ASSERT_EQ(report.roots.size(), 1u);
+    auto* o = report.roots[0];
+
+    auto* animator = o->GetComponent<Animator>();
+    ASSERT_TRUE(animator && animator->RuntimeAnimatorController());
+    EXPECT_EQ(animator->speed, 2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    auto* director = o->GetComponent<PlayableDirector>();
+    ASSERT_TRUE(director && director->PlayableAsset());
+    EXPECT_EQ(director->extrapolationMode, DirectorWrapMode::None);
+    EXPECT_EQ(director->State(), PlayState::Playing); // plays on awake
+    EXPECT_DOUBLE_EQ(director->Duration(), 1.0);
+
+    auto* source = o->GetComponent<AudioSource>();
+    ASSERT_TRUE(source && source->outputAudioMixerGroup);
+    EXPECT_EQ(source->outputAudioMixerGroup->audioMixer()->Name(), "AudioSpeedMixer");
+    EXPECT_TRUE(source->loop);
+    EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(source->pitch, 1.5f);
 }
 
 } // namespace

@@ -68,11 +68,17 @@ ZS_REFLECT(SceneProbe) {
 class SceneSwitcher : public engine::Behaviour {
 public:
     std::string next;
+    bool atAwake = false;
+    void Awake() override {
+        if (atAwake) Update();
+    }
     void Update() override {
         if (!next.empty()) GetWorld()->LoadScene(std::exchange(next, {}));
     }
 };
-ZS_REFLECT(SceneSwitcher) { type.Base<engine::Behaviour>().Field("next", &SceneSwitcher::next); }
+ZS_REFLECT(SceneSwitcher) {
+    type.Base<engine::Behaviour>().Field("next", &SceneSwitcher::next).Field("atAwake", &SceneSwitcher::atAwake);
+}
 
 namespace {
 using engine::Json;
@@ -212,6 +218,13 @@ TEST(SceneFile, LoadSceneByNameReplacesTheOldScene) {
     EXPECT_NE(w->FindObject("InB"), nullptr);
     EXPECT_NE(w->FindObject("Keeper"), nullptr); // the persistent scene survives
     EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+
+    // A scene whose Awake asks for the next one: that load follows once this one is done.
+    content.Write("Scenes/Hop.json", R"({"objects": [{"name": "Hopper", "components": [{"type": "SceneSwitcher", "fields": {"next": "B", "atAwake": true}}]}]})");
+    ASSERT_TRUE(w->LoadScene("Hop"));
+    EXPECT_EQ(w->ActiveScene()->Name(), "B");
+    EXPECT_EQ(w->FindObject("Hopper"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B", "Hop", "B"}));
 
     EXPECT_FALSE(w->LoadScene("Missing"));
     EXPECT_FALSE(w->LoadScene("../Scenes/B"));

@@ -140,6 +140,8 @@ public:
     virtual ~SceneEventBase();
     SceneEventBase(const SceneEventBase&) = delete;
     SceneEventBase& operator=(const SceneEventBase&) = delete;
+    SceneEventBase(SceneEventBase&&) noexcept;
+    SceneEventBase& operator=(SceneEventBase&&) noexcept;
 
     /// The listeners from scene data, in order (see engine/scene/PersistentCall.h).
     const std::vector<PersistentCall>& PersistentCalls() const;

@@ -320,12 +320,21 @@ void World::CompactBehaviours() {
 }
 
 bool World::LoadScene(std::string_view name) {
-    if (stepping_) {
+    // During a frame or inside another load (an Awake asking for the next scene), the change waits.
+    if (stepping_ || loadingScene_) {
         if (!scene::CanReadScene(name)) return false;
         pendingScene_ = std::string(name);
         return true;
     }
-    return scene::LoadSceneSingle(*this, name) != nullptr;
+    loadingScene_ = true;
+    bool ok = scene::LoadSceneSingle(*this, name) != nullptr;
+    while (!pendingScene_.empty()) {
+        const std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        ok = scene::LoadSceneSingle(*this, next) != nullptr;
+    }
+    loadingScene_ = false;
+    return ok;
 }
 
 void World::Step() {
@@ -388,7 +397,7 @@ void World::Step() {
     if (!pendingScene_.empty()) {
         const std::string name = std::move(pendingScene_);
         pendingScene_.clear();
-        scene::LoadSceneSingle(*this, name);
+        LoadScene(name);
     }
 }
 

@@ -129,6 +129,7 @@ private:
     int deferDepth_ = 0;
     std::vector<ObjectId> deferred_;
     bool stepping_ = false;
+    bool loadingScene_ = false;
     std::string pendingScene_;
     bool quitRequested_ = false;
     bool quitCalled_ = false;

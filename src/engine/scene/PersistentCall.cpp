@@ -18,6 +18,8 @@ struct SceneEventBase::Calls {
 
 SceneEventBase::SceneEventBase() = default;
 SceneEventBase::~SceneEventBase() = default;
+SceneEventBase::SceneEventBase(SceneEventBase&&) noexcept = default;
+SceneEventBase& SceneEventBase::operator=(SceneEventBase&&) noexcept = default;
 
 const std::vector<PersistentCall>& SceneEventBase::PersistentCalls() const {
     static const std::vector<PersistentCall> none;

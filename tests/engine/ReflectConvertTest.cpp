@@ -112,4 +112,20 @@ TEST(ReflectValue, TypedEqualityAndText) {
     EXPECT_THROW(Value(1).AsString(), ArgumentError);
 }
 
+TEST(ReflectValue, GuidTextForms) {
+    const std::string d = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    for (const char* text : {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950E",
+                             "0f8fad5bd9cb469fa16570867728950e", "{0f8fad5b-d9cb-469f-a165-70867728950e}",
+                             "(0f8fad5b-d9cb-469f-a165-70867728950e)"}) {
+        auto g = engine::Guid::Parse(text);
+        ASSERT_TRUE(g) << text;
+        EXPECT_EQ(g->ToString(), d);
+    }
+    for (const char* bad : {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b_d9cb-469f-a165-70867728950e",
+                            "{0f8fad5b-d9cb-469f-a165-70867728950e)", "zf8fad5bd9cb469fa16570867728950e"})
+        EXPECT_FALSE(engine::Guid::Parse(bad)) << bad;
+    EXPECT_EQ(Value(*engine::Guid::Parse(d)).ToJson(), Json(d));
+    EXPECT_EQ(TypeOf<engine::Guid>()->FromJson(Json(nullptr)), Value(engine::Guid{}));
+}
+
 } // namespace

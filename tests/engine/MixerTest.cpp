@@ -92,6 +92,19 @@ TEST(Mixer, PitchBendAtSpeedTwoKeepsTheFrequency) {
     EXPECT_NEAR(MeasuredHz(plain, 0.0, 0.4), 880.0, 5.0);
 }
 
+TEST(Mixer, PitchBendMovingEveryFrameKeepsTheStreamWhole) {
+    Mixer mixer(kRate);
+    const GroupId speed = mixer.CreateGroup("AudioSpeed");
+    mixer.SetFloat(speed, "pitchBend", 0.5f);
+    mixer.Play(Sine(440, 1.0), {.pitch = 2.0f, .loop = true, .group = speed});
+    Render(mixer, 0.3);
+    for (int frame = 0; frame < 60; ++frame) {
+        mixer.SetFloat(speed, "pitchBend", 0.5f + 0.005f * static_cast<float>(frame));
+        auto out = Render(mixer, 1.0 / 60.0);
+        EXPECT_GT(Peak(out, 0.0, 1.0 / 60.0), 0.3f) << "frame " << frame;
+    }
+}
+
 TEST(Mixer, PanLawAndGains) {
     struct Case {
         float pan;

@@ -169,11 +169,16 @@ bool Mixer::SetFloat(GroupId id, std::string_view name, float value) {
         found->second = value;
     }
     if (name == kPitchBend && value != g.pitchBend) {
-        g.pitchBend = value;
+        // A running shifter only retunes, so a slider moving every frame plays on without a gap.
         if (value != 1.0f) {
             if (!g.shifter) g.shifter = std::make_unique<PitchShifter>(deviceRate, kChannels, kBlockFrames);
-            g.shifter->Reset(value);
+            if (g.pitchBend == 1.0f) {
+                g.shifter->Reset(value);
+            } else {
+                g.shifter->SetPitch(value);
+            }
         }
+        g.pitchBend = value;
     }
     return true;
 }

@@ -28,7 +28,7 @@ void PitchShifter::Reset(float pitch) {
     auto& st = impl->stretch;
     st.clear();
     st.setTempo(1.0);
-    st.setPitch(std::max(0.05f, pitch));
+    SetPitch(pitch);
     // Enough silence that the stretcher always holds a whole block of output ready: its own
     // start-up latency, one input sequence (it emits in sequence-sized bursts) and two blocks.
     const int prime = st.getSetting(SETTING_INITIAL_LATENCY) + st.getSetting(SETTING_NOMINAL_INPUT_SEQUENCE) +
@@ -36,6 +36,10 @@ void PitchShifter::Reset(float pitch) {
     for (int left = prime; left > 0; left -= impl->maxBlock) {
         st.putSamples(impl->silence.data(), static_cast<unsigned>(std::min(left, impl->maxBlock)));
     }
+}
+
+void PitchShifter::SetPitch(float pitch) {
+    impl->stretch.setPitch(std::max(0.05f, pitch));
 }
 
 void PitchShifter::Process(float* interleaved, int frames) {

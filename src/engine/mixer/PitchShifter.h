@@ -17,6 +17,8 @@ public:
     /// Pitch factor (2 = an octave up). Clears the stream and primes it with silence, so the output
     /// runs a fixed latency behind the input and every block comes out whole. Not for the audio thread.
     void Reset(float pitch);
+    /// Changes the pitch factor of the running stream, keeping its buffering. Not for the audio thread.
+    void SetPitch(float pitch);
     /// Replaces `frames` frames in place by the shifted stream; an underrun comes out as silence.
     /// Does not allocate once primed.
     void Process(float* interleaved, int frames);

@@ -87,6 +87,17 @@ TEST(Microphone, DevicesCapsAndRefusals) {
     EXPECT_FALSE(mic.Start("", 16000, true, 1));
 }
 
+TEST(Microphone, CurrentMicrophoneIsDevicelessUntilOneIsInstalled) {
+    EXPECT_TRUE(CurrentMicrophone().Devices().empty());
+    EXPECT_FALSE(CurrentMicrophone().Start("", 16000, true, 1));
+    auto fake = std::make_unique<FakeMicrophone>();
+    FakeMicrophone* installed = fake.get();
+    SetCurrentMicrophone(std::move(fake));
+    EXPECT_EQ(&CurrentMicrophone(), installed);
+    SetCurrentMicrophone(nullptr);
+    EXPECT_TRUE(CurrentMicrophone().Devices().empty());
+}
+
 TEST(Microphone, DiskDriverRecordsTheFileSamples) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("mic-in-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".raw");

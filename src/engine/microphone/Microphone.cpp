@@ -1,6 +1,7 @@
 #include "engine/microphone/Microphone.h"
 
 #include "engine/core/Debug.h"
+#include "engine/microphone/FakeMicrophone.h"
 
 #include <fmt/format.h>
 
@@ -105,6 +106,29 @@ bool Microphone::Read(std::string_view device, std::span<float> out, int offset)
     if (!ring) return false;
     ring->Read(out, offset);
     return true;
+}
+
+namespace {
+
+std::unique_ptr<Microphone>& CurrentSlot() {
+    static std::unique_ptr<Microphone> current;
+    return current;
+}
+
+} // namespace
+
+Microphone& CurrentMicrophone() {
+    auto& slot = CurrentSlot();
+    if (!slot) {
+        auto none = std::make_unique<FakeMicrophone>();
+        none->ClearDevices();
+        slot = std::move(none);
+    }
+    return *slot;
+}
+
+void SetCurrentMicrophone(std::unique_ptr<Microphone> microphone) {
+    CurrentSlot() = std::move(microphone);
 }
 
 } // namespace engine

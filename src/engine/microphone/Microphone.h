@@ -58,6 +58,12 @@ private:
     std::map<std::string, std::unique_ptr<MicrophoneRing>, std::less<>> rings;
 };
 
+/// The app's microphone, picked at start-up; until then one with no devices (so nothing records).
+Microphone& CurrentMicrophone();
+/// Installs the app's microphone (tests install a FakeMicrophone); empty puts the deviceless one back.
+/// Main thread, with no capture using the old one.
+void SetCurrentMicrophone(std::unique_ptr<Microphone> microphone);
+
 /// The ring one recording writes: a fixed number of frames, written by the capture thread under a lock.
 class MicrophoneRing {
 public:

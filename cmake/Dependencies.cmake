@@ -4,10 +4,22 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+  target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(${target} PRIVATE PkgConfig::CURL)
   target_link_libraries(${target} PUBLIC PkgConfig::SDL2 PkgConfig::SOUNDTOUCH)
+  # Default content folder; the app and tests may point elsewhere.
+  target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# Test support: the loopback test servers (Debian ships cpp-httplib compiled, with a .pc file).
+function(zs_link_testsupport target)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  target_link_libraries(${target} PUBLIC PkgConfig::HTTPLIB)
 endfunction()

@@ -1,11 +1,25 @@
 #include "support/TestWorld.h"
 
+#include "engine/storage/Folders.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
 namespace testing_support {
 
 TestWorld::TestWorld() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zs-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    temp_ = pattern;
+    engine::Folders::SetPersistentData(temp_ / "data");
+    engine::Folders::SetTemporaryCache(temp_ / "cache");
+    engine::Folders::SetConfig(temp_ / "config");
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
+    input_ = std::make_unique<engine::InputSystem>(*world_);
     echo_ = engine::Debug::Echo();
     engine::Debug::SetEcho(false);
     handler_ = engine::Debug::AddHandler([this](const engine::LogEntry& e) {
@@ -15,9 +29,15 @@ TestWorld::TestWorld() {
 }
 
 TestWorld::~TestWorld() {
+    input_.reset();
     world_.reset();
     engine::Debug::RemoveHandler(handler_);
     engine::Debug::SetEcho(echo_);
+    engine::Folders::SetPersistentData({});
+    engine::Folders::SetTemporaryCache({});
+    engine::Folders::SetConfig({});
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
 }
 
 void TestWorld::Step(double dt) {
@@ -25,8 +45,23 @@ void TestWorld::Step(double dt) {
     world_->Step();
 }
 
+void TestWorld::PressPointer(engine::Vector2 position, int button) {
+    input_->SetPointerPosition(position);
+    input_->SetPointerButton(button, true);
+}
+
 void TestWorld::Steps(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    return true;
 }
 
 std::vector<engine::LogEntry> TestWorld::Log() const {

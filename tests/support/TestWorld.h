@@ -3,7 +3,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,10 +29,26 @@ public:
     /// Advances the clock by dt and runs one frame.
     void Step(double dt = kFrame);
     void Steps(int frames, double dt = kFrame);
+    /// Steps frames (pausing a millisecond of real time between them, for servers and files to move)
+    /// until done() holds or realSeconds of real time passed; returns done().
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10);
+
+    /// A fresh folder per world, removed with it; the persistent data, cache and config folders point
+    /// inside it ("data", "cache", "config") while the world lives.
+    const std::filesystem::path& TempFolder() const { return temp_; }
 
     engine::SceneObject* Create(std::string name, engine::SceneObject* parent = nullptr) {
         return world_->CreateObject(std::move(name), parent);
     }
+
+    /// Scripted input: takes effect at the next Step's frame start.
+    engine::InputSystem& input() { return *input_; }
+    void PressPointer(engine::Vector2 position, int button = 0);
+    void MovePointer(engine::Vector2 position) { input_->SetPointerPosition(position); }
+    void ReleasePointer(int button = 0) { input_->SetPointerButton(button, false); }
+    void PressKey(engine::KeyCode key) { input_->SetKey(key, true); }
+    void ReleaseKey(engine::KeyCode key) { input_->SetKey(key, false); }
+    void SetTouches(std::vector<engine::RawTouch> touches) { input_->SetTouches(std::move(touches)); }
 
     std::vector<engine::LogEntry> Log() const;
     /// Entries of this type whose message contains the text.
@@ -39,9 +58,11 @@ public:
 private:
     engine::ManualClock* clock_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::InputSystem> input_;
     mutable std::mutex mutex_;
     std::vector<engine::LogEntry> log_;
     int handler_ = 0;
+    std::filesystem::path temp_;
     bool echo_ = true;
 };
 

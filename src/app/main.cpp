@@ -1,6 +1,7 @@
 // zestschool: picks the backends and runs the frame loop.
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/mixer/DeviceAudioBackend.h"
 
 #include <charconv>
 #include <cstdio>
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         clock = std::move(c);
     }
     engine::World world(std::move(clock));
+    // Headless runs keep the null audio backend and the deviceless microphone.
+    std::unique_ptr<engine::DeviceAudio> audio;
+    if (!options.headless) audio = std::make_unique<engine::DeviceAudio>(world);
     engine::Trace::Line("start: headless");
 
     long frame = 0;

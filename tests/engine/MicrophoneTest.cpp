@@ -113,14 +113,19 @@ TEST(Microphone, DiskDriverRecordsTheFileSamples) {
     std::vector<float> recorded(16000);
     {
         SdlMicrophone mic;
-        ASSERT_TRUE(mic.Start("", 16000, false, 1));
+        // Opened by the name it lists, as capture code does.
+        ASSERT_EQ(mic.Devices().size(), 1u);
+        const std::string device = mic.Devices().front();
+        EXPECT_EQ(mic.Caps(device), (RateRange{0, 0}));
+        ASSERT_TRUE(mic.Start(device, 16000, false, 1));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (mic.IsRecording("") && std::chrono::steady_clock::now() < deadline) {
+        while (mic.IsRecording(device) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        EXPECT_EQ(mic.Position(""), 16000);
-        ASSERT_TRUE(mic.Read("", recorded, 0));
-        mic.End("");
+        EXPECT_EQ(mic.Position(device), 16000);
+        ASSERT_TRUE(mic.Read(device, recorded, 0));
+        mic.End(device);
+        EXPECT_FALSE(mic.IsRecording(device));
     }
     std::filesystem::remove(file);
     EXPECT_EQ(std::vector<float>(recorded.begin(), recorded.begin() + 8000), known);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -85,11 +86,15 @@ TEST(Mixer, PitchBendAtSpeedTwoKeepsTheFrequency) {
     // No gaps while the shifted stream runs: every 10 ms keeps its level.
     for (double t = 0.3; t < 1.8; t += 0.01) EXPECT_GT(Peak(out, t, t + 0.01), 0.3f) << "at " << t;
 
-    // Back at 1 the group passes the voice through untouched.
-    mixer.SetFloat(speed, "pitchBend", 1.0f);
-    mixer.Play(Sine(440, 1.0), {.pitch = 2.0f, .group = speed});
-    auto plain = Render(mixer, 0.4);
-    EXPECT_NEAR(MeasuredHz(plain, 0.0, 0.4), 880.0, 5.0);
+    // Back at 1, or at a bend that is no factor (a speed of 0 upstream gives 1/0), the group passes
+    // the voice through untouched.
+    for (const float off : {1.0f, std::numeric_limits<float>::infinity(), 0.0f}) {
+        mixer.SetFloat(speed, "pitchBend", off);
+        mixer.Play(Sine(440, 1.0), {.pitch = 2.0f, .group = speed});
+        auto plain = Render(mixer, 0.4);
+        EXPECT_NEAR(MeasuredHz(plain, 0.0, 0.4), 880.0, 5.0) << "bend " << off;
+        Render(mixer, 0.2);
+    }
 }
 
 TEST(Mixer, PitchBendMovingEveryFrameKeepsTheStreamWhole) {

@@ -168,6 +168,8 @@ bool Mixer::SetFloat(GroupId id, std::string_view name, float value) {
     } else {
         found->second = value;
     }
+    // A speed of 0 upstream gives a bend of 1/0; a bend that is no factor at all is off.
+    if (name == kPitchBend && !(std::isfinite(value) && value > 0.0f)) value = 1.0f;
     if (name == kPitchBend && value != g.pitchBend) {
         // A running shifter only retunes, so a slider moving every frame plays on without a gap.
         if (value != 1.0f) {
@@ -252,7 +254,7 @@ void Mixer::MixVoice(Voice& v, float* into, int frames) {
     const auto ch = static_cast<std::size_t>(clip.channels);
     const bool loop = v.settings.loop;
     const float volume = std::max(0.0f, v.settings.volume);
-    const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
+    const float pan = std::isfinite(v.settings.pan) ? std::clamp(v.settings.pan, -1.0f, 1.0f) : 0.0f;
     const float gainL = volume * std::min(1.0f, 1.0f - pan);
     const float gainR = volume * std::min(1.0f, 1.0f + pan);
     const double step = std::max(0.0f, v.settings.pitch);

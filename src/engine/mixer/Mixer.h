@@ -95,7 +95,8 @@ public:
     /// -1 when there is none.
     GroupId FindGroup(std::string_view name) const;
     /// Sets a named float parameter of a group. "pitchBend" is the group's pitch factor without a change
-    /// of speed (1 = off); it takes hold at the next block, after a fixed latency of some tens of ms.
+    /// of speed (1 = off; 0, negative or not finite also reads as off); it takes hold at the next block,
+    /// after a fixed latency of some tens of ms.
     /// Other names are kept for reading back. False for an unknown group.
     bool SetFloat(GroupId group, std::string_view name, float value);
     std::optional<float> GetFloat(GroupId group, std::string_view name) const;

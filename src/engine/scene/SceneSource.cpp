@@ -1,6 +1,7 @@
 #include "engine/scene/SceneSource.h"
 
 #include "engine/core/Debug.h"
+#include "engine/storage/Folders.h"
 
 #include <fstream>
 #include <sstream>
@@ -9,20 +10,7 @@
 namespace engine::scene {
 namespace {
 
-std::filesystem::path DefaultRoot() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "content";
-        if (std::filesystem::is_directory(beside, ec)) return beside;
-    }
-    return std::filesystem::path("content");
-}
-
-std::filesystem::path& Root() {
-    static std::filesystem::path root = DefaultRoot();
-    return root;
-}
+const std::filesystem::path& Root() { return Folders::Content(); }
 
 TextReader& SceneReader() {
     static TextReader r;
@@ -48,8 +36,8 @@ std::optional<std::string> ReadUnder(std::string_view folder, std::string_view n
 
 } // namespace
 
-const std::filesystem::path& ContentRoot() { return Root(); }
-void SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
+const std::filesystem::path& ContentRoot() { return Folders::Content(); }
+void SetContentRoot(std::filesystem::path root) { Folders::SetContent(std::move(root)); }
 
 bool IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)

@@ -11,7 +11,7 @@ namespace engine::scene {
 
 using TextReader = std::function<std::optional<std::string>(std::string_view name)>;
 
-/// Default: "content" next to the executable when it exists, else "content" in the working folder.
+/// The content folder of engine::Folders (settable there or here).
 const std::filesystem::path& ContentRoot();
 void SetContentRoot(std::filesystem::path root);
 

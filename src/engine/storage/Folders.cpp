@@ -46,7 +46,13 @@ const std::filesystem::path& Folders::Config() { return Resolve(S().config, "XDG
 
 const std::filesystem::path& Folders::Content() {
     auto& s = S();
-    if (!s.content) s.content = std::filesystem::path(ZS_CONTENT_DIR);
+    if (!s.content) {
+        // An installed app carries its content beside the executable; a build tree reads the source tree's.
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const auto beside = exe.parent_path() / "content";
+        s.content = !ec && std::filesystem::is_directory(beside, ec) ? beside : std::filesystem::path(ZS_CONTENT_DIR);
+    }
     return *s.content;
 }
 

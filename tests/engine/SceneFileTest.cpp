@@ -5,6 +5,7 @@
 #include "engine/scene/PersistentCall.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneSource.h"
+#include "engine/transform/RectTransform.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -313,3 +314,22 @@ TEST(ScenePersistentListeners, StaticDynamicOrderAndDestroyedTargets) {
 }
 
 } // namespace
+
+TEST(SceneFile, TransformPoseSurvivesInstantiateAndSave) {
+    TestWorld w;
+    auto* original = w.Create("Posed");
+    original->GetTransform()->SetLocalPosition({1, 2, 3});
+    original->GetTransform()->SetLocalScale({2, 2, 2});
+    auto* ui = w.Create("Panel", original);
+    auto* rect = ui->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({40, 20});
+    rect->SetAnchoredPosition({5, 6});
+
+    auto* clone = engine::Instantiate(original);
+    EXPECT_EQ(clone->GetTransform()->LocalPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(clone->GetTransform()->LocalScale(), engine::Vector3(2, 2, 2));
+    auto* cloneRect = clone->Find("Panel")->GetComponent<engine::RectTransform>();
+    ASSERT_NE(cloneRect, nullptr);
+    EXPECT_EQ(cloneRect->SizeDelta(), engine::Vector2(40, 20));
+    EXPECT_EQ(cloneRect->AnchoredPosition(), engine::Vector2(5, 6));
+}

@@ -141,12 +141,12 @@ ZS_REFLECT(engine::RectTransform::Edge) {
 ZS_REFLECT(engine::RectTransform) {
     using engine::RectTransform;
     type.Base<engine::Transform>()
-        .Property("AnchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
-        .Property("AnchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
-        .Property("Pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
-        .Property("AnchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+        .SerializedProperty("AnchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .SerializedProperty("AnchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .SerializedProperty("Pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .SerializedProperty("AnchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
         .Property("AnchoredPosition3D", &RectTransform::AnchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
-        .Property("SizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+        .SerializedProperty("SizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
         .Property("OffsetMin", &RectTransform::OffsetMin, &RectTransform::SetOffsetMin)
         .Property("OffsetMax", &RectTransform::OffsetMax, &RectTransform::SetOffsetMax)
         .Property("Rect", [](const RectTransform& r) { return r.GetRect(); })

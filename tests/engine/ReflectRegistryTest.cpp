@@ -67,7 +67,7 @@ ZS_REFLECT(ZestLib::RegistryProbe) {
         .Field("items", &P::items)
         .Field("onCount", &P::onCount)
         .Field("secret", &P::secret_)
-        .Property("count", &P::Count, &P::SetCount)
+        .Property("Count", &P::Count, &P::SetCount)
         .Property("Count", &P::Count, &P::SetCount)
         .Method("Take", static_cast<std::string (P::*)(engine::Component*)>(&P::Take))
         .Method("Take", static_cast<std::string (P::*)(engine::Behaviour*)>(&P::Take))

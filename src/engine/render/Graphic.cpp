@@ -5,6 +5,6 @@
 ZS_REFLECT(engine::Graphic) {
     using engine::Graphic;
     type.Base<engine::Behaviour>()
-        .Property("color", &Graphic::GetColor, &Graphic::SetColor)
-        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+        .Property("Color", &Graphic::GetColor, &Graphic::SetColor)
+        .Property("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
 }

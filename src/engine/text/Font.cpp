@@ -115,5 +115,5 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int size) const {
 } // namespace engine
 
 ZS_REFLECT(engine::Font) {
-    type.Base<engine::Asset>().Property("familyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
+    type.Base<engine::Asset>().Property("FamilyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/transform/Transform.h"
 
 #include <algorithm>
 
@@ -25,12 +26,33 @@ void SceneObject::RefuseSecond() const {
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
+    if (transform_ && dynamic_cast<Transform*>(component.get())) return ReplaceTransform(std::move(component));
     Component* c = component.get();
     c->owner_ = this;
     c->world_ = world_;
     components_.push_back(std::move(component));
     world_->Register(c);
     return c;
+}
+
+Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> replacement) {
+    auto* next = static_cast<Transform*>(replacement.get());
+    // Only a plain Transform gives way, and only to a rect one.
+    if (transform_->AsRect() || !next->AsRect()) {
+        RefuseSecond();
+        return nullptr;
+    }
+    next->owner_ = this;
+    next->world_ = world_;
+    next->AdoptLocalPose(*transform_);
+    for (auto& c : components_)
+        if (c.get() == transform_) {
+            transform_ = next;
+            c = std::move(replacement); // frees the old one
+            break;
+        }
+    world_->Register(next);
+    return next;
 }
 
 SceneObject* SceneObject::GetChild(int index) const {
@@ -165,6 +187,7 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
     }
     const auto at = index < 0 || index > static_cast<int>(list->size()) ? list->size() : static_cast<std::size_t>(index);
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    if (transform_) transform_->OnHierarchyChanged();
     ApplyActivity();
 }
 

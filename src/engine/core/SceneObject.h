@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class Transform;
 class World;
 
 class SceneObject final : public Object {
@@ -32,6 +33,9 @@ public:
     /// Fires OnEnable/OnDisable (and first Awakes) through the subtree whose activity changes,
     /// and stops the routines of behaviours on objects that become inactive.
     void SetActive(bool active);
+
+    /// Made with the object and never removed; a RectTransform once one is added.
+    Transform* GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
     /// Moves this object under parent (nullptr: a root of its scene) at index (-1: last).
@@ -55,6 +59,7 @@ public:
     World* GetWorld() const;
 
     /// Adds a component; it is registered before its Awake runs. Returns nullptr when refused.
+    /// A RectTransform takes the place of the plain Transform, keeping its local pose.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         if constexpr (requires { T::kDisallowMultiple; }) {
@@ -129,6 +134,7 @@ private:
     friend class World;
     SceneObject(std::string name, World* world);
     void RefuseSecond() const;
+    Component* ReplaceTransform(std::unique_ptr<Component> replacement);
     std::unique_ptr<SceneObject> DetachSelf();
     void ApplyActivity();
     void CollectActivityChanges(bool parentActive, std::vector<SceneObject*>& changed);
@@ -145,6 +151,7 @@ private:
     bool freeing_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
 };
 
 template <class T>

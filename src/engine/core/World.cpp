@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
+#include "engine/transform/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,13 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto made = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), this));
     SceneObject* o = made.get();
+    // The transform comes first and needs no Awake of its own.
+    auto t = std::make_unique<Transform>();
+    t->owner_ = o;
+    t->world_ = this;
+    t->awoken_ = true;
+    o->transform_ = t.get();
+    o->components_.push_back(std::move(t));
     if (parent) {
         o->parent_ = parent;
         o->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -188,14 +196,23 @@ void World::OnActivityChanged(SceneObject* o, bool active) {
     }
 }
 
+namespace {
+bool RefusedTransform(Object* object) {
+    auto* t = dynamic_cast<Transform*>(object);
+    if (!t || t->Owner()->GetTransform() != t) return false;
+    Debug::LogError("a transform cannot be removed from its object; destroy the object instead", t);
+    return true;
+}
+} // namespace
+
 void World::Destroy(Object* object) {
-    if (!object || object->destroying_) return;
+    if (!object || object->destroying_ || RefusedTransform(object)) return;
     object->destroying_ = true;
     pendingDestroys_.push_back(object->Id());
 }
 
 void World::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object || RefusedTransform(object)) return;
     object->destroying_ = true;
     if (auto* o = dynamic_cast<SceneObject*>(object))
         DestroyObjectNow(o);

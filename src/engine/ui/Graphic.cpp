@@ -61,10 +61,15 @@ Vector2 Graphic::ScreenToLocal(Vector2 screenPoint) const {
     return Vector2(Owner()->GetTransform()->InverseTransformPoint(Vector3(screenPoint)));
 }
 
-bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
-    const Rect r = LocalRect();
-    const Vector2 p = ScreenToLocal(screenPoint);
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
+    const Rect r = rect.GetRect();
+    const Vector2 p(rect.InverseTransformPoint(Vector3(screenPoint)));
     return p.x >= r.XMin() && p.x <= r.XMax() && p.y >= r.YMin() && p.y <= r.YMax();
+}
+
+bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
+    const RectTransform* rt = GetRectTransform();
+    return rt && RectContainsScreenPoint(*rt, screenPoint);
 }
 
 bool Graphic::IsRaycastLocationValid(Vector2) const { return true; }

@@ -20,6 +20,9 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 screenPoint) const = 0;
 };
 
+/// Whether the screen point falls inside the rect (edges included); the screen is a screen overlay's world.
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+
 struct UIVertex {
     Vector3 position;
     Color color;

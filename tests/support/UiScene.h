@@ -3,7 +3,7 @@
 #include "engine/events/EventSystem.h"
 #include "engine/events/GraphicRaycaster.h"
 #include "engine/transform/RectTransform.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 #include "support/TestWorld.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,12 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagGeneration_;
+    }
+    /// Grows on every tag change anywhere, so caches keyed on tags can tell they are stale.
+    static std::uint64_t TagGeneration() { return tagGeneration_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -152,6 +158,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
+    static inline std::uint64_t tagGeneration_ = 0;
 };
 
 template <class T>

@@ -2,7 +2,7 @@
 
 #include "engine/events/EventHandlers.h"
 #include "engine/transform/Transform.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 
 #include <algorithm>
 

@@ -25,7 +25,7 @@ struct Bounds {
         const Vector3 a = Min(), b = Max();
         return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
     }
-    constexpr bool Intersects(const Bounds& o) const {
+    constexpr bool Intersects(Bounds o) const {
         const Vector3 a = Min(), b = Max(), c = o.Min(), d = o.Max();
         return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
     }

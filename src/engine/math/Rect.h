@@ -37,7 +37,7 @@ struct Rect {
 
     /// Min edges inclusive, max edges exclusive.
     constexpr bool Contains(Vector2 p) const { return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax(); }
-    constexpr bool Overlaps(const Rect& o) const {
+    constexpr bool Overlaps(Rect o) const {
         return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();
     }
     /// A point at normalized coordinates (0..1, clamped) of the rectangle.

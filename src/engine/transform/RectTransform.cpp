@@ -1,5 +1,7 @@
 #include "engine/transform/RectTransform.h"
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
@@ -125,3 +127,29 @@ void RectTransform::AdoptLocalPose(const Transform& from) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::RectTransform::Axis) {
+    type.Enum("Horizontal", engine::RectTransform::Axis::Horizontal)
+        .Enum("Vertical", engine::RectTransform::Axis::Vertical);
+}
+
+ZS_REFLECT(engine::RectTransform::Edge) {
+    using E = engine::RectTransform::Edge;
+    type.Enum("Left", E::Left).Enum("Right", E::Right).Enum("Top", E::Top).Enum("Bottom", E::Bottom);
+}
+
+ZS_REFLECT(engine::RectTransform) {
+    using engine::RectTransform;
+    type.Base<engine::Transform>()
+        .Property("AnchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Property("AnchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Property("Pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Property("AnchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("AnchoredPosition3D", &RectTransform::AnchoredPosition3D, &RectTransform::SetAnchoredPosition3D)
+        .Property("SizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+        .Property("OffsetMin", &RectTransform::OffsetMin, &RectTransform::SetOffsetMin)
+        .Property("OffsetMax", &RectTransform::OffsetMax, &RectTransform::SetOffsetMax)
+        .Property("Rect", [](const RectTransform& r) { return r.GetRect(); })
+        .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
+        .Method("SetInsetAndSizeFromParentEdge", &RectTransform::SetInsetAndSizeFromParentEdge);
+}

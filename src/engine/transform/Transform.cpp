@@ -1,6 +1,7 @@
 #include "engine/transform/Transform.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Reflect.h"
 
 #include <cmath>
 
@@ -122,7 +123,6 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::MarkDirty() {
-    hasChanged_ = true;
     // A stale node has only stale nodes below it, so the walk stops there.
     if (worldDirty_ && layoutDirty_) return;
     worldDirty_ = true;
@@ -168,3 +168,43 @@ void Transform::AdoptLocalPose(const Transform& from) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Space) {
+    type.Enum("Self", engine::Space::Self).Enum("World", engine::Space::World);
+}
+
+ZS_REFLECT(engine::Transform) {
+    using engine::Transform;
+    using engine::Vector3;
+    type.Base<engine::Component>()
+        .Property("Parent", &Transform::Parent)
+        .Property("ChildCount", &Transform::ChildCount)
+        .Property("Root", &Transform::Root)
+        .Property("LocalPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("LocalRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Property("LocalEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+        .Property("LocalScale", &Transform::LocalScale, &Transform::SetLocalScale)
+        .Property("Position", &Transform::Position, &Transform::SetPosition)
+        .Property("Rotation", &Transform::Rotation, &Transform::SetRotation)
+        .Property("EulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles)
+        .Property("LossyScale", &Transform::LossyScale)
+        .Property("Right", &Transform::Right, &Transform::SetRight)
+        .Property("Up", &Transform::Up, &Transform::SetUp)
+        .Property("Forward", &Transform::Forward, &Transform::SetForward)
+        .Method("SetParent", &Transform::SetParent)
+        .Method("GetChild", &Transform::GetChild)
+        .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
+        .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
+        .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+        .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
+        .Method("TransformPoint", &Transform::TransformPoint)
+        .Method("TransformDirection", &Transform::TransformDirection)
+        .Method("TransformVector", &Transform::TransformVector)
+        .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
+        .Method("InverseTransformDirection", &Transform::InverseTransformDirection)
+        .Method("InverseTransformVector", &Transform::InverseTransformVector)
+        .Method("Translate", &Transform::Translate)
+        .Method("Rotate", static_cast<void (Transform::*)(Vector3, engine::Space)>(&Transform::Rotate))
+        .Method("RotateAround", &Transform::RotateAround)
+        .Method("LookAt", static_cast<void (Transform::*)(Vector3, Vector3)>(&Transform::LookAt));
+}

@@ -92,10 +92,6 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::Up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.Position(), worldUp); }
 
-    /// Set whenever the pose changes here or above; cleared by whoever watches it.
-    bool HasChanged() const { return hasChanged_; }
-    void SetHasChanged(bool v) { hasChanged_ = v; }
-
     /// Called by the object when it moved in the hierarchy: the cached world data is stale.
     void OnHierarchyChanged() { MarkDirty(); }
     /// Takes the local pose of the transform this one replaces.
@@ -119,7 +115,6 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
-    bool hasChanged_ = true;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/ui/Controls.h"
 
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Image and RawImage: UI graphics showing a sprite (with fill and aspect options) or a whole texture.
 #pragma once
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 #include <memory>
 
 namespace engine {

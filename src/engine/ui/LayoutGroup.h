@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "engine/text/TextLayout.h"
 #include <vector>
 
 namespace engine {
@@ -21,8 +22,6 @@ struct RectOffset {
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
 };
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 /// Children are the active direct children with rect transforms, in sibling order. Layout runs in
 /// LateUpdate when marked dirty, when the number of such children changes or when the rect's size

@@ -1,7 +1,7 @@
 // Mask: limits what its children show (for the drawing backend) and where they can be hit to its rect.
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 
 namespace engine {
 

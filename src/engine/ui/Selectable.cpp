@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/events/EventSystem.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/image/Asset.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/Graphic.h"
 #include <memory>
 #include <string>
 

@@ -1,4 +1,4 @@
-// Graphic: the base of UI drawables: a colour, a mesh built on demand over its rect, and pointer hit tests.
+// Graphic: the base of UI elements a canvas draws: a colour, a mesh built on demand over its rect, pointer hit tests.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -46,9 +46,13 @@ private:
     std::vector<int> indices_;
 };
 
+/// Drawn only below an enabled canvas, in hierarchy order within it (see NullRenderer).
 class Graphic : public Behaviour, public IRaycastFilter {
 public:
     ~Graphic() override;
+
+    /// Whether there is anything to draw (a text with characters, an image with a sprite).
+    virtual bool HasContent() const { return true; }
 
     Color GetColor() const { return color_; }
     void SetColor(Color color);

@@ -1,10 +1,11 @@
-#include "engine/ui/Graphic.h"
-
-#include "engine/transform/RectTransform.h"
+#include "engine/render/Graphic.h"
 
 #include "engine/events/EnabledList.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/transform/RectTransform.h"
 
 namespace engine {
+
 void VertexHelper::Clear() {
     vertices_.clear();
     indices_.clear();
@@ -89,3 +90,10 @@ const VertexHelper& Graphic::GetMesh() const {
 void Graphic::OnPopulateMesh(VertexHelper& vh) const { vh.AddRect(LocalRect(), Rect(0, 0, 1, 1), DisplayedColor()); }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Graphic) {
+    using engine::Graphic;
+    type.Base<engine::Behaviour>()
+        .Property("color", &Graphic::GetColor, &Graphic::SetColor)
+        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+}

@@ -1,0 +1,36 @@
+// Registration of the shape structs, which live in headers only.
+#include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/reflect/Reflect.h"
+
+ZS_REFLECT(engine::Rect) {
+    using engine::Rect;
+    type.Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::width)
+        .Field("height", &Rect::height)
+        .Property("center", &Rect::Center)
+        .Property("size", &Rect::Size)
+        .Property("xMin", &Rect::XMin)
+        .Property("xMax", &Rect::XMax)
+        .Property("yMin", &Rect::YMin)
+        .Property("yMax", &Rect::YMax)
+        .Method("Contains", &Rect::Contains)
+        .Method("Overlaps", &Rect::Overlaps);
+}
+
+ZS_REFLECT(engine::Bounds) {
+    using engine::Bounds;
+    type.Field("center", &Bounds::center)
+        .Field("extents", &Bounds::extents)
+        .Property("size", &Bounds::Size)
+        .Property("min", &Bounds::Min)
+        .Property("max", &Bounds::Max)
+        .Method("Contains", &Bounds::Contains)
+        .Method("Intersects", &Bounds::Intersects);
+}
+
+ZS_REFLECT(engine::Ray) {
+    type.Field("origin", &engine::Ray::origin).Field("direction", &engine::Ray::direction);
+}

@@ -1,0 +1,44 @@
+// The error categories of the type system. Bindings catch ArgumentError only; the others reach their callers.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine::reflect {
+
+/// A missing, invalid or out-of-range argument (wrong value kind for a parameter, bad index, wrong instance).
+class ArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+/// A value that cannot be turned into the asked type.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An operation the member or object does not offer (a read-only member written, say).
+class NotSupportedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class NotImplementedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Text that does not parse (a number, a GUID, an enum name, JSON).
+class ParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Several overloads fit equally well.
+class AmbiguityError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace engine::reflect

@@ -1,0 +1,92 @@
+#include "engine/reflect/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+bool JsonEquals(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Json::value_t::object: {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !JsonEquals(*it, *other)) return false;
+        }
+        return true;
+    }
+    case Json::value_t::array: {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!JsonEquals(a[i], b[i])) return false;
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
+
+std::string FormatNumber(double value, bool single) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    char buf[64];
+    std::to_chars_result r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(value), std::chars_format::scientific)
+                                    : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string sci(buf, r.ptr);
+    // sci: [-]d[.ddd]e[+-]xx
+    const auto e = sci.find('e');
+    std::string mantissa = sci.substr(0, e);
+    int exponent = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exponent);
+    const bool negative = mantissa[0] == '-';
+    if (negative) mantissa.erase(0, 1);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.') digits += c;
+    std::string out = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        out += exp;
+    } else if (exponent < 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits + std::string(whole - digits.size(), '0');
+        } else {
+            out += digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    }
+    return out;
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string_view t = text;
+    if (t.front() == '+') t.remove_prefix(1);
+    if (t == "NaN") return std::nan("");
+    if (t == "Infinity") return HUGE_VAL;
+    if (t == "-Infinity") return -HUGE_VAL;
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> ParseInteger(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string_view t = text;
+    if (t.front() == '+') t.remove_prefix(1);
+    long long v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+} // namespace engine

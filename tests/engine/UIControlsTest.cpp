@@ -1,6 +1,7 @@
 #include "support/MathAsserts.h"
 #include "support/UiScene.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scroll.h"
@@ -84,6 +85,9 @@ TEST_F(UIControls, NonInteractableButtonIgnoresAPress) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
     button->SetInteractable(true);
+    button->Press();
+    EXPECT_EQ(clicks, 1);
+    button->Owner()->AddComponent<CanvasGroup>()->SetInteractable(false);
     button->Press();
     EXPECT_EQ(clicks, 1);
 }

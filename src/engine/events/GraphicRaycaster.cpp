@@ -1,8 +1,11 @@
 #include "engine/events/GraphicRaycaster.h"
 
 #include "engine/events/EventHandlers.h"
-#include "engine/transform/Transform.h"
 #include "engine/render/Graphic.h"
+#include "engine/transform/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h" // Canvas.h holds a handle to it
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 
@@ -16,6 +19,19 @@ int DepthOf(const SceneObject* o) {
 }
 
 } // namespace
+
+int GraphicRaycaster::SortingOrder() const {
+    const Canvas* c = GetComponent<Canvas>();
+    return c && c->IsActiveAndEnabled() ? c->SortingCanvas()->SortingOrder() : sortingOrder_;
+}
+
+bool GraphicRaycaster::ScreenOverlay() const {
+    const Canvas* c = GetComponent<Canvas>();
+    if (!c || !c->IsActiveAndEnabled()) return overlay_;
+    // A camera canvas without its camera lies over the screen like an overlay.
+    return c->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay ||
+           (c->RenderMode() == CanvasRenderMode::ScreenSpaceCamera && !c->WorldCamera());
+}
 
 bool GraphicRaycaster::DrawsBefore(const SceneObject* a, const SceneObject* b) {
     if (a == b) return false;
@@ -45,7 +61,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const Vector2 p = data.position;
     for (Graphic* g : Graphic::EnabledGraphics()) {
         if (g->GetWorld() != GetWorld() || !g->RaycastTarget() || !g->Owner()->IsChildOf(Owner())) continue;
-        if (g->ContainsScreenPoint(p) && PassesFilters(g, p)) hits_.push_back(g);
+        if (g->ContainsScreenPoint(p) && PassesFilters(g, p) && CanvasGroup::GroupBlocksRaycasts(g->Owner()))
+            hits_.push_back(g);
     }
     std::sort(hits_.begin(), hits_.end(), [](const Graphic* a, const Graphic* b) { return DrawsBefore(a->Owner(), b->Owner()); });
     for (std::size_t i = 0; i < hits_.size(); ++i) {

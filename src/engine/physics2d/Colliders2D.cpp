@@ -4,14 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/image/Sprite.h"
 #include "engine/physics2d/SpriteOutline.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
-
-PolygonCollider2D::SpriteLookup spriteLookup = nullptr;
 
 std::vector<Vector2> RectanglePath(Vector2 center, Vector2 size) {
     const Vector2 h = size * 0.5f;
@@ -56,12 +55,10 @@ void CapsuleCollider2D::BuildShape(ShapeData& out) const {
     out.loops.push_back(RectanglePath({}, vertical ? Vector2(2 * r, 2 * half) : Vector2(2 * half, 2 * r)));
 }
 
-void PolygonCollider2D::SetSpriteLookup(SpriteLookup lookup) { spriteLookup = lookup; }
-
 void PolygonCollider2D::Awake() {
     if (pathsSet_) return;
-    const std::shared_ptr<Sprite> sprite = spriteLookup ? spriteLookup(*Owner()) : nullptr;
-    ShapeFromSprite(sprite.get());
+    const auto* renderer = GetComponent<SpriteRenderer>();
+    ShapeFromSprite(renderer ? renderer->GetSprite().get() : nullptr);
 }
 
 void PolygonCollider2D::ShapeFromSprite(const Sprite* sprite) {

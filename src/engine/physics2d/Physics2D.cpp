@@ -1,5 +1,6 @@
 #include "engine/physics2d/Physics2D.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -139,6 +140,10 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 bool Physics2D::QueriesHitTriggers() { return hitTriggers; }
 void Physics2D::SetQueriesHitTriggers(bool on) { hitTriggers = on; }
 void Physics2D::SetScreenToWorld(ScreenToWorldFn fn) { screenToWorld = fn; }
-Vector2 Physics2D::ScreenToWorld(Vector2 screen) { return screenToWorld ? screenToWorld(screen) : screen; }
+Vector2 Physics2D::ScreenToWorld(Vector2 screen) {
+    if (screenToWorld) return screenToWorld(screen);
+    if (const Camera* cam = Camera::Main()) return Vector2(cam->ScreenToWorldPoint(Vector3(screen)));
+    return screen;
+}
 
 } // namespace engine

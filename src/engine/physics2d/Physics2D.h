@@ -46,8 +46,8 @@ public:
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
 
-    /// How pointer positions (screen pixels) become world points for the mouse messages; until a camera
-    /// installs its conversion, screen points are taken as world points.
+    /// How pointer positions (screen pixels) become world points for the mouse messages and the collider
+    /// raycaster: the set conversion, else the main camera's, else the screen point itself.
     using ScreenToWorldFn = Vector2 (*)(Vector2 screen);
     static void SetScreenToWorld(ScreenToWorldFn fn);
     static Vector2 ScreenToWorld(Vector2 screen);

@@ -1,8 +1,11 @@
 #include "engine/render/Graphic.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/events/EnabledList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h" // Canvas.h holds a handle to it
 
 namespace engine {
 
@@ -59,12 +62,21 @@ Rect Graphic::LocalRect() const {
 }
 
 Vector2 Graphic::ScreenToLocal(Vector2 screenPoint) const {
-    return Vector2(Owner()->GetTransform()->InverseTransformPoint(Vector3(screenPoint)));
+    return Vector2(Owner()->GetTransform()->InverseTransformPoint(ScreenToCanvasWorld(Owner(), screenPoint)));
+}
+
+Vector3 ScreenToCanvasWorld(const SceneObject* object, Vector2 screenPoint) {
+    const Canvas* canvas = Canvas::FindCanvas(object);
+    if (canvas) canvas = const_cast<Canvas*>(canvas)->RootCanvas();
+    if (canvas && canvas->RenderMode() == CanvasRenderMode::ScreenSpaceCamera)
+        if (const Camera* cam = canvas->WorldCamera())
+            return cam->ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, canvas->PlaneDistance()));
+    return Vector3(screenPoint);
 }
 
 bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
     const Rect r = rect.GetRect();
-    const Vector2 p(rect.InverseTransformPoint(Vector3(screenPoint)));
+    const Vector2 p(rect.InverseTransformPoint(ScreenToCanvasWorld(rect.Owner(), screenPoint)));
     return p.x >= r.XMin() && p.x <= r.XMax() && p.y >= r.YMin() && p.y <= r.YMax();
 }
 

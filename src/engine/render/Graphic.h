@@ -20,7 +20,10 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 screenPoint) const = 0;
 };
 
-/// Whether the screen point falls inside the rect (edges included); the screen is a screen overlay's world.
+/// The world point under a screen point for the canvas above the object: the screen pixel itself for a
+/// screen overlay (and without a canvas), the point at the plane distance for a canvas before a camera.
+Vector3 ScreenToCanvasWorld(const SceneObject* object, Vector2 screenPoint);
+/// Whether the screen point falls inside the rect, edges included.
 bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 
 struct UIVertex {
@@ -67,7 +70,7 @@ public:
 
     /// Made when the graphic is added if the object has none yet.
     RectTransform* GetRectTransform() const;
-    /// The point in the rect's local space (the screen is the world of a screen overlay).
+    /// The screen point in the rect's local space.
     Vector2 ScreenToLocal(Vector2 screenPoint) const;
     /// Inside the rect, edges included.
     bool ContainsScreenPoint(Vector2 screenPoint) const;

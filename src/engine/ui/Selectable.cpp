@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/events/EventSystem.h"
 #include "engine/render/Graphic.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 
@@ -46,6 +47,10 @@ void Selectable::SetTransition(Transition t) {
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     targetGraphic_.Reset(graphic);
     EvaluateAndTransition(true);
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && IsActiveAndEnabled() && CanvasGroup::GroupInteractable(Owner());
 }
 
 Selectable::SelectionState Selectable::CurrentSelectionState() const {

@@ -37,8 +37,8 @@ public:
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
-    /// Interactable, and active and enabled.
-    bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
+    /// Interactable, active and enabled, and allowed by the canvas groups above.
+    bool IsInteractable() const;
     const ColorBlock& Colors() const { return colors_; }
     void SetColors(const ColorBlock& colors);
     Transition GetTransition() const { return transition_; }

@@ -45,7 +45,8 @@ TEST(Collider, ConcavePolygonWithHoleOverlapAndBounds) {
         {{3, 2.5f}, true}, // base above the hole
         {{7, 1}, false},
     };
-    for (auto& k : cases) EXPECT_EQ(c->OverlapPoint(k.p), k.inside) << k.p.x << "," << k.p.y;
+    for (auto& k : cases)
+        EXPECT_EQ(c->OverlapPoint(k.p), k.inside) << k.p.x << "," << k.p.y;
     const Bounds b = c->GetBounds();
     EXPECT_NEAR_V(b.Min(), Vector3(0, 0, 0), 1e-5f);
     EXPECT_NEAR_V(b.Max(), Vector3(6, 6, 0), 1e-5f);
@@ -187,7 +188,8 @@ TEST(Physics2D, MouseMessagesGoToThePressedCollider) {
     w.MovePointer({10, 0});
     w.ReleasePointer();
     w.Step();
-    EXPECT_EQ(mouseLog, (std::vector<std::string>{"a:down", "a:drag", "a:up", "a:upbutton", "a:down", "a:up"}));
+    EXPECT_EQ(mouseLog,
+              (std::vector<std::string>{"a:down", "a:drag", "a:up", "a:upbutton", "a:down", "a:up"}));
 }
 
 } // namespace

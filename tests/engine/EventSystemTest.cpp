@@ -39,7 +39,9 @@ public:
     void OnBeginDrag(PointerEventData&) override { Note("begindrag"); }
     void OnDrag(PointerEventData&) override { Note("drag"); }
     void OnEndDrag(PointerEventData&) override { Note("enddrag"); }
-    void OnDrop(PointerEventData& d) override { Note("drop<" + (d.PointerDrag() ? d.PointerDrag()->Name() : "") + ">"); }
+    void OnDrop(PointerEventData& d) override {
+        Note("drop<" + (d.PointerDrag() ? d.PointerDrag()->Name() : "") + ">");
+    }
 
 private:
     void Note(const std::string& what) { journal.push_back(Owner()->Name() + ":" + what); }
@@ -92,8 +94,8 @@ TEST_F(EventSystemTest, DragDeliversDropBeforeEndDragAndNoClick) {
     w.Step();
     w.ReleasePointer();
     w.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:down", "a:exit", "a:begindrag", "a:drag", "b:enter",
-                                                 "a:drag", "a:up", "b:drop<a>", "a:enddrag"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:down", "a:exit", "a:begindrag", "a:drag",
+                                                 "b:enter", "a:drag", "a:up", "b:drop<a>", "a:enddrag"}));
 }
 
 TEST_F(EventSystemTest, ReleaseElsewhereWithoutDragGivesNoClick) {

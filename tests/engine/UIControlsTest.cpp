@@ -25,8 +25,7 @@ bool SameColor(Color a, Color b) {
 
 class UIControls : public ::testing::Test {
 protected:
-    template <class T>
-    T* Control(const char* name, float x, float y, float w = 100, float h = 100) {
+    template <class T> T* Control(const char* name, float x, float y, float w = 100, float h = 100) {
         auto* image = ui.Graphic<Image>(name, x, y, w, h);
         return image->Owner()->AddComponent<T>();
     }

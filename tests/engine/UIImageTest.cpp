@@ -85,7 +85,8 @@ TEST_F(UIImage, AlphaThresholdAndMaskRefuseHits) {
     // Left half of the picture transparent.
     auto tex = std::make_shared<Texture2D>(4, 1);
     tex->SetFilterMode(FilterMode::Point);
-    for (int x = 0; x < 4; ++x) tex->SetPixel(x, 0, Color(1, 1, 1, x < 2 ? 0.0f : 1.0f));
+    for (int x = 0; x < 4; ++x)
+        tex->SetPixel(x, 0, Color(1, 1, 1, x < 2 ? 0.0f : 1.0f));
     auto* image = ui.Graphic<Image>("img", 0, 0, 100, 100);
     image->SetSprite(Sprite::Create(tex, Rect(0, 0, 4, 1)));
     image->SetAlphaHitTestMinimumThreshold(0.5f);

@@ -40,7 +40,8 @@ class UILayout : public ::testing::Test {
 protected:
     SceneObject* Parent(float w, float h, int children, float childW = 30, float childH = 20) {
         auto* p = ui.Box("group", 0, 0, w, h);
-        for (int i = 0; i < children; ++i) ui.Box("c" + std::to_string(i), 0, 0, childW, childH, p);
+        for (int i = 0; i < children; ++i)
+            ui.Box("c" + std::to_string(i), 0, 0, childW, childH, p);
         return p;
     }
     TestWorld t;
@@ -54,16 +55,28 @@ TEST_F(UILayout, GridCellPositionsForEachConstraint) {
         TextAnchor align;
         std::vector<Cell> cells;
     } cases[] = {
-        {GridLayoutGroup::Constraint::FixedColumnCount, 2, TextAnchor::UpperLeft,
+        {GridLayoutGroup::Constraint::FixedColumnCount,
+         2,
+         TextAnchor::UpperLeft,
          {{10, 5, 50, 40}, {65, 5, 50, 40}, {10, 50, 50, 40}, {65, 50, 50, 40}, {10, 95, 50, 40}}},
-        {GridLayoutGroup::Constraint::FixedRowCount, 2, TextAnchor::UpperLeft,
+        {GridLayoutGroup::Constraint::FixedRowCount,
+         2,
+         TextAnchor::UpperLeft,
          {{10, 5, 50, 40}, {65, 5, 50, 40}, {120, 5, 50, 40}, {10, 50, 50, 40}, {65, 50, 50, 40}}},
         // 290 wide after padding: five 50-wide cells with 5 between fit on one row.
-        {GridLayoutGroup::Constraint::Flexible, 0, TextAnchor::UpperLeft,
+        {GridLayoutGroup::Constraint::Flexible,
+         0,
+         TextAnchor::UpperLeft,
          {{10, 5, 50, 40}, {65, 5, 50, 40}, {120, 5, 50, 40}, {175, 5, 50, 40}, {230, 5, 50, 40}}},
         // The 105 x 130 block centred in 290 x 190.
-        {GridLayoutGroup::Constraint::FixedColumnCount, 2, TextAnchor::MiddleCenter,
-         {{102.5f, 35, 50, 40}, {157.5f, 35, 50, 40}, {102.5f, 80, 50, 40}, {157.5f, 80, 50, 40}, {102.5f, 125, 50, 40}}},
+        {GridLayoutGroup::Constraint::FixedColumnCount,
+         2,
+         TextAnchor::MiddleCenter,
+         {{102.5f, 35, 50, 40},
+          {157.5f, 35, 50, 40},
+          {102.5f, 80, 50, 40},
+          {157.5f, 80, 50, 40},
+          {102.5f, 125, 50, 40}}},
     };
     for (auto& k : cases) {
         auto* p = Parent(300, 200, 5);

@@ -24,7 +24,9 @@ public:
     void SetScreenOverlay(bool overlay) { overlay_ = overlay; }
 
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
-    int SortOrderPriority() const override { return ScreenOverlay() ? kOverlayPriority + SortingOrder() : SortingOrder(); }
+    int SortOrderPriority() const override {
+        return ScreenOverlay() ? kOverlayPriority + SortingOrder() : SortingOrder();
+    }
     bool IsUI() const override { return true; }
 
     /// Whether a is drawn before b: an ancestor before its descendants, earlier siblings first.

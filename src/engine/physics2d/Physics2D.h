@@ -41,7 +41,8 @@ public:
     static int OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
     /// The nearest crossing along the ray; a collider containing the origin is hit at distance 0.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
-                                float distance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
+                                float distance = std::numeric_limits<float>::infinity(),
+                                int layerMask = kAllLayers);
     /// Whether the queries above see trigger colliders (on by default).
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);

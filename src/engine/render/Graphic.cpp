@@ -30,9 +30,13 @@ void VertexHelper::AddRect(const Rect& p, const Rect& uv, Color color) {
     AddTriangle(base + 2, base + 3, base);
 }
 
-Graphic::~Graphic() { EnabledList<Graphic>::Remove(this); }
+Graphic::~Graphic() {
+    EnabledList<Graphic>::Remove(this);
+}
 
-const std::vector<Graphic*>& Graphic::EnabledGraphics() { return EnabledList<Graphic>::Items(); }
+const std::vector<Graphic*>& Graphic::EnabledGraphics() {
+    return EnabledList<Graphic>::Items();
+}
 
 void Graphic::Awake() {
     if (!Owner()->GetTransform()->AsRect()) Owner()->AddComponent<RectTransform>();
@@ -42,7 +46,9 @@ void Graphic::OnEnable() {
     EnabledList<Graphic>::Add(this);
 }
 
-void Graphic::OnDisable() { EnabledList<Graphic>::Remove(this); }
+void Graphic::OnDisable() {
+    EnabledList<Graphic>::Remove(this);
+}
 
 void Graphic::SetColor(Color color) {
     color_ = color;
@@ -54,7 +60,9 @@ void Graphic::SetTint(Color tint) {
     SetVerticesDirty();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return Owner()->GetTransform()->AsRect(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return Owner()->GetTransform()->AsRect();
+}
 
 Rect Graphic::LocalRect() const {
     const RectTransform* rt = GetRectTransform();
@@ -85,7 +93,9 @@ bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
     return rt && RectContainsScreenPoint(*rt, screenPoint);
 }
 
-bool Graphic::IsRaycastLocationValid(Vector2) const { return true; }
+bool Graphic::IsRaycastLocationValid(Vector2) const {
+    return true;
+}
 
 const VertexHelper& Graphic::GetMesh() const {
     const Rect r = LocalRect();
@@ -99,7 +109,9 @@ const VertexHelper& Graphic::GetMesh() const {
     return mesh_;
 }
 
-void Graphic::OnPopulateMesh(VertexHelper& vh) const { vh.AddRect(LocalRect(), Rect(0, 0, 1, 1), DisplayedColor()); }
+void Graphic::OnPopulateMesh(VertexHelper& vh) const {
+    vh.AddRect(LocalRect(), Rect(0, 0, 1, 1), DisplayedColor());
+}
 
 } // namespace engine
 

@@ -1,4 +1,5 @@
-// Graphic: the base of UI elements a canvas draws: a colour, a mesh built on demand over its rect, pointer hit tests.
+// Graphic: the base of UI elements a canvas draws: a colour, a mesh built on demand over its rect, pointer
+// hit tests.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"

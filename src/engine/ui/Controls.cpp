@@ -1,5 +1,7 @@
 #include "engine/ui/Controls.h"
 
+#include "engine/image/Sprite.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Graphic.h"
 
 #include <algorithm>
@@ -7,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool LeftClick(const PointerEventData& data) { return data.button == PointerButton::Left; }
+bool LeftClick(const PointerEventData& data) {
+    return data.button == PointerButton::Left;
+}
 
 // Byte length of the first `limit` UTF-8 code points.
 std::size_t CodePointPrefix(const std::string& s, int limit) {
@@ -39,8 +43,12 @@ void Toggle::SetCheckGraphic(Graphic* graphic) {
     Set(isOn_, false);
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     const bool changed = on != isOn_;
@@ -58,8 +66,9 @@ void Dropdown::SetOptions(std::vector<OptionData> options) {
     Set(value_, false);
 }
 
-void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-    for (auto& t : texts) options_.push_back({t, nullptr});
+void Dropdown::AddOptions(std::vector<std::string> texts) {
+    for (auto& t : texts)
+        options_.push_back({std::move(t), nullptr});
 }
 
 void Dropdown::ClearOptions() {
@@ -67,8 +76,12 @@ void Dropdown::ClearOptions() {
     value_ = 0;
 }
 
-void Dropdown::SetValue(int value) { Set(value, true); }
-void Dropdown::SetValueWithoutNotify(int value) { Set(value, false); }
+void Dropdown::SetValue(int value) {
+    Set(value, true);
+}
+void Dropdown::SetValueWithoutNotify(int value) {
+    Set(value, false);
+}
 
 void Dropdown::Set(int value, bool notify) {
     value = options_.empty() ? 0 : std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
@@ -85,7 +98,9 @@ void Dropdown::Show() {
     if (IsInteractable()) expanded_ = true;
 }
 
-void Dropdown::Hide() { expanded_ = false; }
+void Dropdown::Hide() {
+    expanded_ = false;
+}
 
 void Dropdown::OnPointerClick(PointerEventData& data) {
     if (!LeftClick(data)) return;
@@ -95,8 +110,12 @@ void Dropdown::OnPointerClick(PointerEventData& data) {
         Show();
 }
 
-void InputField::SetText(std::string text) { Set(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
+void InputField::SetText(std::string text) {
+    Set(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text) {
+    Set(std::move(text), false);
+}
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = std::max(limit, 0);
@@ -137,3 +156,50 @@ void InputField::OnDisable() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Button) {
+    using engine::Button;
+    type.Base<engine::Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+}
+
+ZS_REFLECT(engine::Toggle) {
+    using engine::Toggle;
+    type.Base<engine::Selectable>()
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Property("isOn", &Toggle::IsOn, &Toggle::SetIsOn)
+        .Property("graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+}
+
+ZS_REFLECT(engine::Dropdown::OptionData) {
+    using O = engine::Dropdown::OptionData;
+    type.Name("Dropdown.OptionData").Field("text", &O::text).Field("image", &O::image);
+}
+
+ZS_REFLECT(engine::Dropdown) {
+    using engine::Dropdown;
+    type.Base<engine::Selectable>()
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Property("options", &Dropdown::Options, &Dropdown::SetOptions)
+        .Property("value", &Dropdown::Value, &Dropdown::SetValue)
+        .Property("captionText", [](Dropdown& d) { return std::string(d.CaptionText()); })
+        .Property("isExpanded", &Dropdown::IsExpanded)
+        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
+        .Method("AddOptions", &Dropdown::AddOptions)
+        .Method("ClearOptions", &Dropdown::ClearOptions)
+        .Method("Show", &Dropdown::Show)
+        .Method("Hide", &Dropdown::Hide);
+}
+
+ZS_REFLECT(engine::InputField) {
+    using engine::InputField;
+    type.Base<engine::Selectable>()
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit)
+        .Property("text", &InputField::Text, &InputField::SetText)
+        .Property("characterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
+        .Property("isFocused", &InputField::IsFocused)
+        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
+        .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField);
+}

@@ -49,7 +49,7 @@ public:
 
     const std::vector<OptionData>& Options() const { return options_; }
     void SetOptions(std::vector<OptionData> options);
-    void AddOptions(const std::vector<std::string>& texts);
+    void AddOptions(std::vector<std::string> texts);
     void ClearOptions();
     /// The chosen index, kept within the options (0 without any).
     int Value() const { return value_; }
@@ -72,8 +72,8 @@ private:
 /// Editable text: focused by a click or ActivateInputField, and left on deselection (raising onEndEdit).
 class InputField : public Selectable, public IPointerClickHandler {
 public:
-    SceneEvent<const std::string&> onValueChanged;
-    SceneEvent<const std::string&> onEndEdit;
+    SceneEvent<std::string> onValueChanged;
+    SceneEvent<std::string> onEndEdit;
 
     const std::string& Text() const { return text_; }
     /// Cut to the character limit; raises onValueChanged when the text changes.

@@ -1,5 +1,6 @@
 #include "engine/ui/Fitters.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -11,7 +12,8 @@ namespace {
 // Setting a size marks the transforms dirty, so only real changes are written.
 void SetSize(RectTransform* rt, int axis, float size) {
     if (rt->GetRect().Size()[axis] != size)
-        rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+        rt->SetSizeWithCurrentAnchors(
+            axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 } // namespace
@@ -32,18 +34,26 @@ void ContentSizeFitter::LateUpdate() {
     if (!GetComponent<LayoutGroup>()) Apply();
 }
 
-void AspectRatioFitter::SetAspectRatio(float r) { ratio_ = std::max(r, 0.001f); }
+void AspectRatioFitter::SetAspectRatio(float r) {
+    ratio_ = std::max(r, 0.001f);
+}
 
 void AspectRatioFitter::Apply() {
     auto* rt = Owner()->GetTransform()->AsRect();
     if (!rt || mode_ == AspectMode::None) return;
     const Rect own = rt->GetRect();
     switch (mode_) {
-    case AspectMode::None: return;
-    case AspectMode::WidthControlsHeight: SetSize(rt, 1, own.width / ratio_); return;
-    case AspectMode::HeightControlsWidth: SetSize(rt, 0, own.height * ratio_); return;
+    case AspectMode::None:
+        return;
+    case AspectMode::WidthControlsHeight:
+        SetSize(rt, 1, own.width / ratio_);
+        return;
+    case AspectMode::HeightControlsWidth:
+        SetSize(rt, 0, own.height * ratio_);
+        return;
     case AspectMode::FitInParent:
-    case AspectMode::EnvelopeParent: break;
+    case AspectMode::EnvelopeParent:
+        break;
     }
     const Transform* parent = rt->Parent();
     const RectTransform* prt = parent ? parent->AsRect() : nullptr;
@@ -64,3 +74,34 @@ void AspectRatioFitter::Apply() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::ContentSizeFitter::FitMode) {
+    using M = engine::ContentSizeFitter::FitMode;
+    type.Name("ContentSizeFitter.FitMode")
+        .Enum("Unconstrained", M::Unconstrained)
+        .Enum("PreferredSize", M::PreferredSize);
+}
+
+ZS_REFLECT(engine::ContentSizeFitter) {
+    using F = engine::ContentSizeFitter;
+    type.Base<engine::Behaviour>()
+        .Property("horizontalFit", &F::HorizontalFit, &F::SetHorizontalFit)
+        .Property("verticalFit", &F::VerticalFit, &F::SetVerticalFit);
+}
+
+ZS_REFLECT(engine::AspectRatioFitter::AspectMode) {
+    using M = engine::AspectRatioFitter::AspectMode;
+    type.Name("AspectRatioFitter.AspectMode")
+        .Enum("None", M::None)
+        .Enum("WidthControlsHeight", M::WidthControlsHeight)
+        .Enum("HeightControlsWidth", M::HeightControlsWidth)
+        .Enum("FitInParent", M::FitInParent)
+        .Enum("EnvelopeParent", M::EnvelopeParent);
+}
+
+ZS_REFLECT(engine::AspectRatioFitter) {
+    using F = engine::AspectRatioFitter;
+    type.Base<engine::Behaviour>()
+        .Property("aspectMode", &F::GetAspectMode, &F::SetAspectMode)
+        .Property("aspectRatio", &F::AspectRatio, &F::SetAspectRatio);
+}

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/image/Sprite.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ void Image::SetPreserveAspect(bool on) {
 
 void Image::SetNativeSize() {
     if (!sprite_) return;
-    SizeRect(GetRectTransform(), sprite_->GetRect().Size() * (kReferencePixelsPerUnit / sprite_->PixelsPerUnit()));
+    SizeRect(GetRectTransform(),
+             sprite_->GetRect().Size() * (kReferencePixelsPerUnit / sprite_->PixelsPerUnit()));
     SetVerticesDirty();
 }
 
@@ -116,10 +118,45 @@ void RawImage::SetUvRect(Rect uv) {
 
 void RawImage::SetNativeSize() {
     if (!texture_) return;
-    SizeRect(GetRectTransform(), Vector2(texture_->Width() * uvRect_.width, texture_->Height() * uvRect_.height));
+    SizeRect(GetRectTransform(),
+             Vector2(texture_->Width() * uvRect_.width, texture_->Height() * uvRect_.height));
     SetVerticesDirty();
 }
 
-void RawImage::OnPopulateMesh(VertexHelper& vh) const { vh.AddRect(LocalRect(), uvRect_, DisplayedColor()); }
+void RawImage::OnPopulateMesh(VertexHelper& vh) const {
+    vh.AddRect(LocalRect(), uvRect_, DisplayedColor());
+}
 
 } // namespace engine
+
+ZS_REFLECT(engine::Image::Type) {
+    using T = engine::Image::Type;
+    type.Name("Image.Type").Enum("Simple", T::Simple).Enum("Filled", T::Filled);
+}
+
+ZS_REFLECT(engine::Image::FillMethod) {
+    using M = engine::Image::FillMethod;
+    type.Name("Image.FillMethod").Enum("Horizontal", M::Horizontal).Enum("Vertical", M::Vertical);
+}
+
+ZS_REFLECT(engine::Image) {
+    using engine::Image;
+    type.Base<engine::Graphic>()
+        .Property("sprite", &Image::GetSprite, &Image::SetSprite)
+        .Property("type", &Image::GetType, &Image::SetType)
+        .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
+        .Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
+        .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+        .Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect)
+        .Property("alphaHitTestMinimumThreshold", &Image::AlphaHitTestMinimumThreshold,
+                  &Image::SetAlphaHitTestMinimumThreshold)
+        .Method("SetNativeSize", &Image::SetNativeSize);
+}
+
+ZS_REFLECT(engine::RawImage) {
+    using engine::RawImage;
+    type.Base<engine::Graphic>()
+        .Property("texture", &RawImage::Texture, &RawImage::SetTexture)
+        .Property("uvRect", &RawImage::UvRect, &RawImage::SetUvRect)
+        .Method("SetNativeSize", &RawImage::SetNativeSize);
+}

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/Fitters.h"
 
@@ -31,16 +32,20 @@ float LayoutGroup::AlignFraction(int axis) const {
     return (axis == 0 ? a % 3 : a / 3) * 0.5f;
 }
 
-float LayoutGroup::SizeOf(const RectTransform* child, int axis) { return child->GetRect().Size()[axis]; }
+float LayoutGroup::SizeOf(const RectTransform* child, int axis) {
+    return child->GetRect().Size()[axis];
+}
 
 void LayoutGroup::Place(RectTransform* child, int axis, float position, float size) {
-    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
+    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                         position, size);
 }
 
 void LayoutGroup::Rebuild() {
     auto* rt = Owner()->GetTransform()->AsRect();
     if (!rt) return;
-    if (auto* fitter = GetComponent<ContentSizeFitter>(); fitter && fitter->IsActiveAndEnabled()) fitter->Apply();
+    if (auto* fitter = GetComponent<ContentSizeFitter>(); fitter && fitter->IsActiveAndEnabled())
+        fitter->Apply();
     const auto& children = Children();
     Arrange(rt->GetRect(), children);
     lastCount_ = children.size();
@@ -98,7 +103,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& rect, const std::vecto
     const float n = static_cast<float>(children.size());
     const float available = rect.Size()[axis_] - PaddingTotal(axis_);
     float total = spacing_ * (n - 1);
-    for (auto* c : children) total += SizeOf(c, axis_);
+    for (auto* c : children)
+        total += SizeOf(c, axis_);
     const float extra = available - total;
     const bool share = expand_[axis_] && extra > 0;
     const float perChild = share ? extra / n : 0;
@@ -140,14 +146,18 @@ Vector2Int GridLayoutGroup::GridSize(int n) const {
     if (n <= 0) return {0, 0};
     auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
     switch (constraint_) {
-    case Constraint::FixedColumnCount: return {constraintCount_, ceilDiv(n, constraintCount_)};
-    case Constraint::FixedRowCount: return {ceilDiv(n, constraintCount_), constraintCount_};
-    case Constraint::Flexible: break;
+    case Constraint::FixedColumnCount:
+        return {constraintCount_, ceilDiv(n, constraintCount_)};
+    case Constraint::FixedRowCount:
+        return {ceilDiv(n, constraintCount_), constraintCount_};
+    case Constraint::Flexible:
+        break;
     }
     const auto* rt = Owner()->GetTransform()->AsRect();
     const float width = (rt ? rt->GetRect().width : 0) - Padding().Horizontal();
     const float step = cellSize_.x + spacing_.x;
-    const int cols = step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing_.x + 0.001f) / step))) : 1;
+    const int cols =
+        step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing_.x + 0.001f) / step))) : 1;
     return {cols, ceilDiv(n, cols)};
 }
 
@@ -177,3 +187,62 @@ void GridLayoutGroup::Arrange(const Rect& rect, const std::vector<RectTransform*
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::RectOffset) {
+    using engine::RectOffset;
+    type.Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom)
+        .Property("horizontal", &RectOffset::Horizontal)
+        .Property("vertical", &RectOffset::Vertical);
+}
+
+ZS_REFLECT(engine::LayoutGroup) {
+    using engine::LayoutGroup;
+    type.Base<engine::Behaviour>()
+        .Property("padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
+        .Property("childAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment)
+        .Property("preferredSize", &LayoutGroup::PreferredSize)
+        .Method("SetDirty", &LayoutGroup::SetDirty)
+        .Method("Rebuild", &LayoutGroup::Rebuild);
+}
+
+ZS_REFLECT(engine::HorizontalOrVerticalLayoutGroup) {
+    using G = engine::HorizontalOrVerticalLayoutGroup;
+    type.Base<engine::LayoutGroup>()
+        .Property("spacing", &G::Spacing, &G::SetSpacing)
+        .Property("childControlWidth", &G::ChildControlWidth,
+                  [](G& g, bool v) { g.SetChildControl(v, g.ChildControlHeight()); })
+        .Property("childControlHeight", &G::ChildControlHeight,
+                  [](G& g, bool v) { g.SetChildControl(g.ChildControlWidth(), v); })
+        .Property("childForceExpandWidth", &G::ChildForceExpandWidth,
+                  [](G& g, bool v) { g.SetChildForceExpand(v, g.ChildForceExpandHeight()); })
+        .Property("childForceExpandHeight", &G::ChildForceExpandHeight,
+                  [](G& g, bool v) { g.SetChildForceExpand(g.ChildForceExpandWidth(), v); });
+}
+
+ZS_REFLECT(engine::HorizontalLayoutGroup) {
+    type.Base<engine::HorizontalOrVerticalLayoutGroup>();
+}
+
+ZS_REFLECT(engine::VerticalLayoutGroup) {
+    type.Base<engine::HorizontalOrVerticalLayoutGroup>();
+}
+
+ZS_REFLECT(engine::GridLayoutGroup::Constraint) {
+    using C = engine::GridLayoutGroup::Constraint;
+    type.Name("GridLayoutGroup.Constraint")
+        .Enum("Flexible", C::Flexible)
+        .Enum("FixedColumnCount", C::FixedColumnCount)
+        .Enum("FixedRowCount", C::FixedRowCount);
+}
+
+ZS_REFLECT(engine::GridLayoutGroup) {
+    using G = engine::GridLayoutGroup;
+    type.Base<engine::LayoutGroup>()
+        .Property("cellSize", &G::CellSize, &G::SetCellSize)
+        .Property("spacing", &G::Spacing, &G::SetSpacing)
+        .Property("constraint", &G::GetConstraint, &G::SetConstraint)
+        .Property("constraintCount", &G::ConstraintCount, &G::SetConstraintCount);
+}

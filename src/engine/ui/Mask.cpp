@@ -1,5 +1,6 @@
 #include "engine/ui/Mask.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 
 namespace engine {
@@ -10,3 +11,9 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint) const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Mask) {
+    using engine::Mask;
+    type.Base<engine::Behaviour>().Property("showMaskGraphic", &Mask::ShowMaskGraphic,
+                                            &Mask::SetShowMaskGraphic);
+}

@@ -1,6 +1,7 @@
 #include "engine/ui/Scroll.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 
 #include <algorithm>
@@ -18,8 +19,12 @@ bool Reversed(Scrollbar::Direction d) {
 
 } // namespace
 
-void Scrollbar::SetValue(float value) { Set(value, true); }
-void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
+void Scrollbar::SetValue(float value) {
+    Set(value, true);
+}
+void Scrollbar::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 void Scrollbar::Set(float value, bool notify) {
     value = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
@@ -65,7 +70,9 @@ void Scrollbar::UpdateHandle() {
     h->SetAnchorMax(max);
 }
 
-void Scrollbar::OnBeginDrag(PointerEventData& data) { OnDrag(data); }
+void Scrollbar::OnBeginDrag(PointerEventData& data) {
+    OnDrag(data);
+}
 
 void Scrollbar::OnDrag(PointerEventData& data) {
     if (data.button != PointerButton::Left || !IsInteractable()) return;
@@ -87,7 +94,9 @@ RectTransform* ScrollRect::Viewport() const {
     return Owner()->GetTransform()->AsRect();
 }
 
-void ScrollRect::SetDecelerationRate(float rate) { deceleration_ = std::clamp(rate, 0.0f, 1.0f); }
+void ScrollRect::SetDecelerationRate(float rate) {
+    deceleration_ = std::clamp(rate, 0.0f, 1.0f);
+}
 
 Rect ScrollRect::ContentInView() const {
     RectTransform* content = content_.Get();
@@ -265,3 +274,46 @@ void ScrollRect::LateUpdate() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Scrollbar::Direction) {
+    using D = engine::Scrollbar::Direction;
+    type.Name("Scrollbar.Direction")
+        .Enum("LeftToRight", D::LeftToRight)
+        .Enum("RightToLeft", D::RightToLeft)
+        .Enum("BottomToTop", D::BottomToTop)
+        .Enum("TopToBottom", D::TopToBottom);
+}
+
+ZS_REFLECT(engine::Scrollbar) {
+    using engine::Scrollbar;
+    type.Base<engine::Selectable>()
+        .Field("onValueChanged", &Scrollbar::onValueChanged)
+        .Property("value", &Scrollbar::Value, &Scrollbar::SetValue)
+        .Property("size", &Scrollbar::Size, &Scrollbar::SetSize)
+        .Property("numberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
+        .Property("direction", &Scrollbar::GetDirection, &Scrollbar::SetDirection)
+        .Property("handleRect", &Scrollbar::HandleRect, &Scrollbar::SetHandleRect)
+        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+}
+
+ZS_REFLECT(engine::ScrollRect) {
+    using engine::ScrollRect;
+    type.Base<engine::Behaviour>()
+        .Field("onValueChanged", &ScrollRect::onValueChanged)
+        .Property("content", &ScrollRect::Content, &ScrollRect::SetContent)
+        .Property("viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
+        .Property("horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal)
+        .Property("vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical)
+        .Property("inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia)
+        .Property("decelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate)
+        .Property("velocity", &ScrollRect::Velocity, &ScrollRect::SetVelocity)
+        .Property("horizontalScrollbar", &ScrollRect::HorizontalScrollbar,
+                  &ScrollRect::SetHorizontalScrollbar)
+        .Property("verticalScrollbar", &ScrollRect::VerticalScrollbar, &ScrollRect::SetVerticalScrollbar)
+        .Property("normalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition)
+        .Property("horizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::VerticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition)
+        .Method("StopMovement", &ScrollRect::StopMovement);
+}

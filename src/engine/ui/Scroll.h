@@ -1,8 +1,8 @@
 // ScrollRect (content dragged within a viewport, with inertia) and Scrollbar (a stepped value with a handle).
 #pragma once
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -68,7 +68,9 @@ public:
     Scrollbar* VerticalScrollbar() const { return vbar_.Get(); }
     void SetVerticalScrollbar(Scrollbar* bar);
 
-    Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+    Vector2 NormalizedPosition() const {
+        return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 p);
     float HorizontalNormalizedPosition() const { return Normalized(0); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalized(0, v); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/events/EventSystem.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -13,7 +14,9 @@ void Selectable::Awake() {
     if (!targetGraphic_) targetGraphic_.Reset(GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() { EvaluateAndTransition(true); }
+void Selectable::OnEnable() {
+    EvaluateAndTransition(true);
+}
 
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = hasSelection_ = false;
@@ -26,7 +29,8 @@ void Selectable::SetInteractable(bool on) {
     interactable_ = on;
     if (!on) {
         pointerDown_ = false;
-        if (auto* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == Owner() && !es->AlreadySelecting())
+        if (auto* es = EventSystem::Current();
+            es && es->CurrentSelectedGameObject() == Owner() && !es->AlreadySelecting())
             es->SetSelectedGameObject(nullptr);
     }
     EvaluateAndTransition();
@@ -64,11 +68,20 @@ Selectable::SelectionState Selectable::CurrentSelectionState() const {
 Color Selectable::StateColor(SelectionState state) const {
     Color c = colors_.normalColor;
     switch (state) {
-    case SelectionState::Normal: break;
-    case SelectionState::Highlighted: c = colors_.highlightedColor; break;
-    case SelectionState::Pressed: c = colors_.pressedColor; break;
-    case SelectionState::Selected: c = colors_.selectedColor; break;
-    case SelectionState::Disabled: c = colors_.disabledColor; break;
+    case SelectionState::Normal:
+        break;
+    case SelectionState::Highlighted:
+        c = colors_.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = colors_.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = colors_.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = colors_.disabledColor;
+        break;
     }
     return c * colors_.colorMultiplier;
 }
@@ -147,3 +160,42 @@ void Selectable::OnDeselect() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::ColorBlock) {
+    using engine::ColorBlock;
+    type.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+        .Field("fadeDuration", &ColorBlock::fadeDuration)
+        .Equality([](const ColorBlock& a, const ColorBlock& b) { return a == b; });
+}
+
+ZS_REFLECT(engine::Selectable::Transition) {
+    using T = engine::Selectable::Transition;
+    type.Name("Selectable.Transition").Enum("None", T::None).Enum("ColorTint", T::ColorTint);
+}
+
+ZS_REFLECT(engine::Selectable::SelectionState) {
+    using S = engine::Selectable::SelectionState;
+    type.Name("Selectable.SelectionState")
+        .Enum("Normal", S::Normal)
+        .Enum("Highlighted", S::Highlighted)
+        .Enum("Pressed", S::Pressed)
+        .Enum("Selected", S::Selected)
+        .Enum("Disabled", S::Disabled);
+}
+
+ZS_REFLECT(engine::Selectable) {
+    using engine::Selectable;
+    type.Base<engine::Behaviour>()
+        .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+        .Property("colors", &Selectable::Colors, &Selectable::SetColors)
+        .Property("transition", &Selectable::GetTransition, &Selectable::SetTransition)
+        .Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic)
+        .Property("currentSelectionState", &Selectable::CurrentSelectionState)
+        .Method("IsInteractable", &Selectable::IsInteractable)
+        .Method("Select", &Selectable::Select);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/image/Texture2D.h"
+#include "engine/reflect/Reflect.h"
 
 #include <librsvg/rsvg.h>
 
@@ -40,7 +41,8 @@ std::shared_ptr<VectorSprite> VectorSprite::FromSvg(std::string svg) {
     }
     std::shared_ptr<VectorSprite> sprite(new VectorSprite());
     double w = 0, h = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(doc.h, &w, &h)) sprite->size_ = Vector2(static_cast<float>(w), static_cast<float>(h));
+    if (rsvg_handle_get_intrinsic_size_in_pixels(doc.h, &w, &h))
+        sprite->size_ = Vector2(static_cast<float>(w), static_cast<float>(h));
     sprite->svg_ = std::move(svg);
     return sprite;
 }
@@ -61,7 +63,8 @@ std::shared_ptr<Texture2D> VectorSprite::Rasterize(int width, int height) const 
     cairo_surface_flush(surface);
     std::shared_ptr<Texture2D> tex;
     if (!ok) {
-        Debug::LogError(std::string("Cannot draw the SVG document: ") + (err && err->message ? err->message : ""), this);
+        Debug::LogError(
+            std::string("Cannot draw the SVG document: ") + (err && err->message ? err->message : ""), this);
     } else {
         tex = std::make_shared<Texture2D>(width, height);
         const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -75,7 +78,8 @@ std::shared_ptr<Texture2D> VectorSprite::Rasterize(int width, int height) const 
                 std::memcpy(&px, row + x * 4, 4);
                 const std::uint8_t a = px >> 24;
                 auto un = [a](std::uint32_t c) {
-                    return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+                    return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)
+                                                       : 0);
                 };
                 pixels[static_cast<std::size_t>(height - 1 - y) * width + x] =
                     Color32(un((px >> 16) & 0xff), un((px >> 8) & 0xff), un(px & 0xff), a);
@@ -102,3 +106,16 @@ std::shared_ptr<Texture2D> SvgImage::RasterizeForRect() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::VectorSprite) {
+    using engine::VectorSprite;
+    type.Base<engine::Asset>()
+        .Property("svg", &VectorSprite::Svg)
+        .Property("size", &VectorSprite::Size)
+        .Method("Rasterize", &VectorSprite::Rasterize);
+}
+
+ZS_REFLECT(engine::SvgImage) {
+    using engine::SvgImage;
+    type.Base<engine::Graphic>().Property("sprite", &SvgImage::GetSprite, &SvgImage::SetSprite);
+}

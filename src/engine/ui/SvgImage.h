@@ -1,4 +1,5 @@
-// Vector pictures: an SVG document as an asset, its rasterising into a texture, and the UI graphic showing one.
+// Vector pictures: an SVG document as an asset, its rasterising into a texture, and the UI graphic showing
+// one.
 #pragma once
 #include "engine/image/Asset.h"
 #include "engine/math/Vector.h"

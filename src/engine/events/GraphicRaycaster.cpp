@@ -65,9 +65,11 @@ bool GraphicRaycaster::PassesFilters(const Graphic* g, Vector2 screenPoint) cons
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
     hits_.clear();
     const Vector2 p = data.position;
+    // One conversion for the whole canvas; the filters below run only for graphics under the point.
+    const Vector3 world = ScreenToCanvasWorld(Owner(), p);
     for (Graphic* g : Graphic::EnabledGraphics()) {
         if (g->GetWorld() != GetWorld() || !g->RaycastTarget() || !g->Owner()->IsChildOf(Owner())) continue;
-        if (g->ContainsScreenPoint(p) && PassesFilters(g, p) && CanvasGroup::GroupBlocksRaycasts(g->Owner()))
+        if (g->ContainsWorldPoint(world) && PassesFilters(g, p) && CanvasGroup::GroupBlocksRaycasts(g->Owner()))
             hits_.push_back(g);
     }
     std::sort(hits_.begin(), hits_.end(),

@@ -82,15 +82,28 @@ Vector3 ScreenToCanvasWorld(const SceneObject* object, Vector2 screenPoint) {
     return Vector3(screenPoint);
 }
 
-bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
+namespace {
+
+bool RectContainsWorldPoint(const RectTransform& rect, Vector3 worldPoint) {
     const Rect r = rect.GetRect();
-    const Vector2 p(rect.InverseTransformPoint(ScreenToCanvasWorld(rect.Owner(), screenPoint)));
+    const Vector2 p(rect.InverseTransformPoint(worldPoint));
     return p.x >= r.XMin() && p.x <= r.XMax() && p.y >= r.YMin() && p.y <= r.YMax();
+}
+
+} // namespace
+
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
+    return RectContainsWorldPoint(rect, ScreenToCanvasWorld(rect.Owner(), screenPoint));
 }
 
 bool Graphic::ContainsScreenPoint(Vector2 screenPoint) const {
     const RectTransform* rt = GetRectTransform();
     return rt && RectContainsScreenPoint(*rt, screenPoint);
+}
+
+bool Graphic::ContainsWorldPoint(Vector3 worldPoint) const {
+    const RectTransform* rt = GetRectTransform();
+    return rt && RectContainsWorldPoint(*rt, worldPoint);
 }
 
 bool Graphic::IsRaycastLocationValid(Vector2) const {

@@ -75,6 +75,8 @@ public:
     Vector2 ScreenToLocal(Vector2 screenPoint) const;
     /// Inside the rect, edges included.
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    /// The same for a point already in world space (see ScreenToCanvasWorld).
+    bool ContainsWorldPoint(Vector3 worldPoint) const;
     /// The custom hit filter; subclasses override it (every point passes by default).
     bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 

@@ -2,12 +2,15 @@
 
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/Folders.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/SvgImage.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 using namespace engine;
@@ -129,6 +132,19 @@ TEST_F(UIImage, VectorSpriteRasterises) {
     EXPECT_EQ(VectorSprite::FromSvg("<svg"), nullptr);
     EXPECT_EQ(sprite->Rasterize(0, 10), nullptr);
     EXPECT_EQ(w.CountLog(LogType::Error, "SVG"), 2);
+}
+
+TEST_F(UIImage, VectorSpritesLoadAsResources) {
+    const auto content = w.TempFolder() / "content";
+    std::filesystem::create_directories(content / "Resources" / "Icons");
+    std::ofstream(content / "Resources" / "Icons" / "Star.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    Folders::SetContent(content);
+    auto star = Resources::Load<VectorSprite>("Icons/Star");
+    Folders::SetContent({});
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->Name(), "Star");
+    EXPECT_EQ(star->Size(), Vector2(4, 4));
 }
 
 } // namespace

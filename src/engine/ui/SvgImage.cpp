@@ -3,11 +3,14 @@
 #include "engine/core/Debug.h"
 #include "engine/image/Texture2D.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/AssetFiles.h"
+#include "engine/resources/Resources.h"
 
 #include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -31,7 +34,22 @@ struct Handle {
     Handle& operator=(const Handle&) = delete;
 };
 
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterLoader<VectorSprite>("vectorsprites", {".svg"}, [](const std::filesystem::path& p) {
+        return VectorSprite::Load(p.string());
+    });
+    return true;
+}();
+
 } // namespace
+
+std::shared_ptr<VectorSprite> VectorSprite::Load(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    auto sprite = FromSvg(std::string(bytes->begin(), bytes->end()));
+    if (sprite) sprite->SetName(std::filesystem::path(path).stem().string());
+    return sprite;
+}
 
 std::shared_ptr<VectorSprite> VectorSprite::FromSvg(std::string svg) {
     Handle doc(svg);

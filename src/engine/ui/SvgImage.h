@@ -17,6 +17,9 @@ public:
 
     /// nullptr, with a logged error, when the text is not a readable SVG document.
     static std::shared_ptr<VectorSprite> FromSvg(std::string svg);
+    /// From an SVG file, named by the file's stem; nullptr, logged, when unreadable. Also the loader of
+    /// the "vectorsprites" resource kind (".svg").
+    static std::shared_ptr<VectorSprite> Load(const std::string& path);
     const std::string& Svg() const { return svg_; }
     /// The document's own size in pixels; zero when it gives none.
     Vector2 Size() const { return size_; }

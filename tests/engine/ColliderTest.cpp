@@ -192,4 +192,27 @@ TEST(Physics2D, MouseMessagesGoToThePressedCollider) {
               (std::vector<std::string>{"a:down", "a:drag", "a:up", "a:upbutton", "a:down", "a:up"}));
 }
 
+class SelfDestroyer : public Behaviour, public IMouseHandler {
+public:
+    void OnMouseDown() override { GetWorld()->DestroyImmediate(Owner()); }
+};
+
+TEST(Physics2D, TheLastColliderMayDestroyItselfInAMouseMessage) {
+    TestWorld w;
+    auto* o = w.Create("only");
+    o->AddComponent<BoxCollider2D>();
+    o->AddComponent<SelfDestroyer>();
+    w.PressPointer({0, 0});
+    w.Step();
+    w.ReleasePointer();
+    w.Step();
+    auto* again = w.Create("again");
+    again->AddComponent<BoxCollider2D>();
+    again->AddComponent<MouseProbe>();
+    mouseLog.clear();
+    w.PressPointer({0, 0});
+    w.Step();
+    EXPECT_EQ(mouseLog, (std::vector<std::string>{"again:down"}));
+}
+
 } // namespace

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 bool hitTriggers = true;
+bool dispatching = false; // a mouse message is running; the world's entry must stay
 Physics2D::ScreenToWorldFn screenToWorld = nullptr;
 
 // The colliders of one world and its pointer state; it exists while the world has enabled colliders.
@@ -67,7 +68,22 @@ template <void (IMouseHandler::*Message)()> void Send(Collider2D* c) {
     }
 }
 
+void Forget(WorldColliders* w) {
+    w->world->FrameStarted.Remove(w->frameHook);
+    std::erase_if(Worlds(), [w](const auto& p) { return p.get() == w; });
+}
+
+void Dispatch(WorldColliders* w);
+
 void MouseFrame(WorldColliders* w) {
+    dispatching = true;
+    Dispatch(w);
+    dispatching = false;
+    // A handler may have removed the last collider at once; the entry goes now that nothing uses it.
+    if (w->colliders.empty()) Forget(w);
+}
+
+void Dispatch(WorldColliders* w) {
     const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
                up = Input::GetMouseButtonUp(0);
     if (!down && !held && !up && !w->pressed) return;
@@ -107,9 +123,7 @@ void Physics2D::Unregister(Collider2D* collider) {
     WorldColliders* w = Find(collider->GetWorld());
     if (!w) return;
     std::erase(w->colliders, collider);
-    if (!w->colliders.empty()) return;
-    w->world->FrameStarted.Remove(w->frameHook);
-    std::erase_if(Worlds(), [w](const auto& p) { return p.get() == w; });
+    if (w->colliders.empty() && !dispatching) Forget(w);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {

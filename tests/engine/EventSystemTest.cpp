@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, PressAndReleaseInPlaceClicks) {
     w.MovePointer({300, 300});
     w.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:down", "a:up", "a:click", "a:exit"}));
-    EXPECT_FALSE(ui.events->IsPointerOverGameObject());
+    EXPECT_FALSE(ui.events->IsPointerOverObject());
 }
 
 TEST_F(EventSystemTest, DragDeliversDropBeforeEndDragAndNoClick) {
@@ -187,15 +187,15 @@ TEST_F(EventSystemTest, PressOutsideClearsSelectionAndSelectHandlersRun) {
     };
     auto* g = ui.Graphic("sel", 0, 0, 100, 100);
     g->Owner()->AddComponent<Selectee>();
-    ui.events->SetSelectedGameObject(g->Owner());
-    EXPECT_EQ(ui.events->CurrentSelectedGameObject(), g->Owner());
+    ui.events->SetSelectedObject(g->Owner());
+    EXPECT_EQ(ui.events->CurrentSelectedObject(), g->Owner());
     w.PressPointer({50, 50}); // on the selected object: kept
     w.Step();
     w.ReleasePointer();
     w.Step();
     w.PressPointer({500, 500});
     w.Step();
-    EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
+    EXPECT_EQ(ui.events->CurrentSelectedObject(), nullptr);
     EXPECT_EQ(journal, (std::vector<std::string>{"select", "deselect"}));
 }
 
@@ -216,7 +216,7 @@ TEST_F(EventSystemTest, ColliderRaycasterIsAddedOnDemandAndHitsBelowTheOverlay) 
     w.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"thing:enter", "thing:down", "thing:up", "thing:click"}));
     EXPECT_FALSE(ui.events->IsPointerOverUI());
-    EXPECT_TRUE(ui.events->IsPointerOverGameObject());
+    EXPECT_TRUE(ui.events->IsPointerOverObject());
 }
 
 TEST(EventSystem, EnsureCurrentMakesOneObjectOnce) {

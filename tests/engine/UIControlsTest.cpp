@@ -67,7 +67,7 @@ TEST_F(UIControls, ButtonTintsThroughItsStatesWithFadeAndMultiplier) {
     w.Steps(10);
     EXPECT_EQ(button->CurrentSelectionState(), Selectable::SelectionState::Disabled);
     EXPECT_TRUE(SameColor(g->Tint(), Color(0.2f, 0.2f, 0.2f, 1)));
-    EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
+    EXPECT_EQ(ui.events->CurrentSelectedObject(), nullptr);
 }
 
 TEST_F(UIControls, NonInteractableButtonIgnoresAPress) {
@@ -82,7 +82,7 @@ TEST_F(UIControls, NonInteractableButtonIgnoresAPress) {
     w.Step();
     button->Press();
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(ui.events->CurrentSelectedGameObject(), nullptr);
+    EXPECT_EQ(ui.events->CurrentSelectedObject(), nullptr);
     button->SetInteractable(true);
     button->Press();
     EXPECT_EQ(clicks, 1);

@@ -42,7 +42,7 @@ void EventSystem::OnDisable() {
     HandleEnterExit(nullptr);
 }
 
-void EventSystem::SetSelectedGameObject(SceneObject* object) {
+void EventSystem::SetSelectedObject(SceneObject* object) {
     if (selecting_) {
         Debug::LogError("Attempting to select an object while already selecting one.", this);
         return;
@@ -136,8 +136,7 @@ void EventSystem::Press(SceneObject* target) {
     pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
 
     // A press outside the selected object's handler clears the selection.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != selected_.Get())
-        SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != selected_.Get()) SetSelectedObject(nullptr);
 
     SceneObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         target, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
@@ -208,7 +207,7 @@ ZS_REFLECT(engine::PointerButton) {
 
 ZS_REFLECT(engine::RaycastResult) {
     using engine::RaycastResult;
-    type.Field("gameObject", &RaycastResult::object)
+    type.Field("object", &RaycastResult::object)
         .Field("module", &RaycastResult::module)
         .Field("distance", &RaycastResult::distance)
         .Field("depth", &RaycastResult::depth)
@@ -240,11 +239,11 @@ ZS_REFLECT(engine::EventSystem) {
     using engine::EventSystem;
     type.Base<engine::Behaviour>()
         .Property("current", &EventSystem::Current)
-        .Property("currentSelectedGameObject", &EventSystem::CurrentSelectedGameObject,
-                  &EventSystem::SetSelectedGameObject)
+        .Property("currentSelectedObject", &EventSystem::CurrentSelectedObject,
+                  &EventSystem::SetSelectedObject)
         .Property("alreadySelecting", &EventSystem::AlreadySelecting)
         .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold)
-        .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
-        .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject)
+        .Method("SetSelectedObject", &EventSystem::SetSelectedObject)
+        .Method("IsPointerOverObject", &EventSystem::IsPointerOverObject)
         .Method("IsPointerOverUI", &EventSystem::IsPointerOverUI);
 }

@@ -25,13 +25,13 @@ public:
     /// Current(), or a new object "EventSystem" carrying one when the world has none.
     static EventSystem* EnsureCurrent(World& world);
 
-    SceneObject* CurrentSelectedGameObject() const { return selected_.Get(); }
+    SceneObject* CurrentSelectedObject() const { return selected_.Get(); }
     /// Sends deselect to the old object and select to the new one; refused while a selection is under way.
-    void SetSelectedGameObject(SceneObject* object);
+    void SetSelectedObject(SceneObject* object);
     bool AlreadySelecting() const { return selecting_; }
 
     /// Whether the pointer is over an object hit by any raycaster.
-    bool IsPointerOverGameObject() const { return pointer_.PointerEnter() != nullptr; }
+    bool IsPointerOverObject() const { return pointer_.PointerEnter() != nullptr; }
     /// Whether the pointer is over a UI graphic.
     bool IsPointerOverUI() const { return overUI_; }
 

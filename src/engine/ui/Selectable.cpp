@@ -30,8 +30,8 @@ void Selectable::SetInteractable(bool on) {
     if (!on) {
         pointerDown_ = false;
         if (auto* es = EventSystem::Current();
-            es && es->CurrentSelectedGameObject() == Owner() && !es->AlreadySelecting())
-            es->SetSelectedGameObject(nullptr);
+            es && es->CurrentSelectedObject() == Owner() && !es->AlreadySelecting())
+            es->SetSelectedObject(nullptr);
     }
     EvaluateAndTransition();
 }
@@ -123,7 +123,7 @@ void Selectable::Update() {
 
 void Selectable::Select() {
     auto* es = EventSystem::Current();
-    if (es && !es->AlreadySelecting()) es->SetSelectedGameObject(Owner());
+    if (es && !es->AlreadySelecting()) es->SetSelectedObject(Owner());
 }
 
 void Selectable::OnPointerDown(PointerEventData& data) {

@@ -52,11 +52,11 @@ TEST(UIRegistration, ComponentsAreFoundByNameAndDrivenThroughValues) {
     Value bv = Value::FromObject(button);
     const Type* bt = bv.GetType();
     ASSERT_EQ(bt, Registry::Find("Button"));
-    bt->FindProperty("interactable")->Set(bv, Value(false));
+    bt->FindProperty("Interactable")->Set(bv, Value(false));
     EXPECT_FALSE(button->Interactable());
     ColorBlock colors;
     colors.pressedColor = Color::Red();
-    bt->FindProperty("colors")->Set(bv, ToValue(colors));
+    bt->FindProperty("Colors")->Set(bv, ToValue(colors));
     EXPECT_EQ(button->Colors().pressedColor, Color::Red());
     const Member* onClick = bt->FindField("onClick");
     ASSERT_NE(onClick, nullptr);
@@ -64,8 +64,8 @@ TEST(UIRegistration, ComponentsAreFoundByNameAndDrivenThroughValues) {
 
     auto* grid = w.Create("g")->AddComponent<GridLayoutGroup>();
     Value gv = Value::FromObject(grid);
-    gv.GetType()->FindProperty("constraint")->Set(gv, ToValue(GridLayoutGroup::Constraint::FixedRowCount));
-    gv.GetType()->FindProperty("cellSize")->Set(gv, ToValue(Vector2(20, 30)));
+    gv.GetType()->FindProperty("Constraint")->Set(gv, ToValue(GridLayoutGroup::Constraint::FixedRowCount));
+    gv.GetType()->FindProperty("CellSize")->Set(gv, ToValue(Vector2(20, 30)));
     EXPECT_EQ(grid->GetConstraint(), GridLayoutGroup::Constraint::FixedRowCount);
     EXPECT_EQ(grid->CellSize(), Vector2(20, 30));
     EXPECT_EQ(Registry::Find("GridLayoutGroup.Constraint")->ParseEnum("FixedColumnCount"),
@@ -73,8 +73,8 @@ TEST(UIRegistration, ComponentsAreFoundByNameAndDrivenThroughValues) {
 
     auto* poly = w.Create("p")->AddComponent<PolygonCollider2D>();
     Value pv = Value::FromObject(poly);
-    pv.GetType()->FindProperty("points")->Set(pv, ToValue(std::vector<Vector2>{{0, 0}, {2, 0}, {0, 2}}));
-    pv.GetType()->FindProperty("isTrigger")->Set(pv, Value(true));
+    pv.GetType()->FindProperty("Points")->Set(pv, ToValue(std::vector<Vector2>{{0, 0}, {2, 0}, {0, 2}}));
+    pv.GetType()->FindProperty("IsTrigger")->Set(pv, Value(true));
     EXPECT_TRUE(poly->IsTrigger());
     EXPECT_TRUE(poly->OverlapPoint({0.5f, 0.5f}));
 }

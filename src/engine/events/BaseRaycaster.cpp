@@ -26,5 +26,5 @@ void BaseRaycaster::GetRaycasters(const World* world, std::vector<BaseRaycaster*
 
 ZS_REFLECT(engine::BaseRaycaster) {
     using engine::BaseRaycaster;
-    type.Base<engine::Behaviour>().Property("sortOrderPriority", &BaseRaycaster::SortOrderPriority);
+    type.Base<engine::Behaviour>().Property("SortOrderPriority", &BaseRaycaster::SortOrderPriority);
 }

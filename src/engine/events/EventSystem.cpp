@@ -213,7 +213,7 @@ ZS_REFLECT(engine::RaycastResult) {
         .Field("depth", &RaycastResult::depth)
         .Field("worldPosition", &RaycastResult::worldPosition)
         .Field("screenPosition", &RaycastResult::screenPosition)
-        .Property("isValid", &RaycastResult::IsValid);
+        .Property("IsValid", &RaycastResult::IsValid);
 }
 
 ZS_REFLECT(engine::PointerEventData) {
@@ -229,20 +229,20 @@ ZS_REFLECT(engine::PointerEventData) {
         .Field("dragging", &PointerEventData::dragging)
         .Field("clickCount", &PointerEventData::clickCount)
         .Field("used", &PointerEventData::used)
-        .Property("pointerEnter", &PointerEventData::PointerEnter)
-        .Property("pointerPress", &PointerEventData::PointerPress)
-        .Property("rawPointerPress", &PointerEventData::RawPointerPress)
-        .Property("pointerDrag", &PointerEventData::PointerDrag);
+        .Property("PointerEnter", &PointerEventData::PointerEnter)
+        .Property("PointerPress", &PointerEventData::PointerPress)
+        .Property("RawPointerPress", &PointerEventData::RawPointerPress)
+        .Property("PointerDrag", &PointerEventData::PointerDrag);
 }
 
 ZS_REFLECT(engine::EventSystem) {
     using engine::EventSystem;
     type.Base<engine::Behaviour>()
-        .Property("current", &EventSystem::Current)
-        .Property("currentSelectedObject", &EventSystem::CurrentSelectedObject,
+        .Property("Current", &EventSystem::Current)
+        .Property("CurrentSelectedObject", &EventSystem::CurrentSelectedObject,
                   &EventSystem::SetSelectedObject)
-        .Property("alreadySelecting", &EventSystem::AlreadySelecting)
-        .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold)
+        .Property("AlreadySelecting", &EventSystem::AlreadySelecting)
+        .Property("PixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold)
         .Method("SetSelectedObject", &EventSystem::SetSelectedObject)
         .Method("IsPointerOverObject", &EventSystem::IsPointerOverObject)
         .Method("IsPointerOverUI", &EventSystem::IsPointerOverUI);

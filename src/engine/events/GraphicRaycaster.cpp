@@ -90,6 +90,6 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
 ZS_REFLECT(engine::GraphicRaycaster) {
     using engine::GraphicRaycaster;
     type.Base<engine::BaseRaycaster>()
-        .Property("sortingOrder", &GraphicRaycaster::SortingOrder, &GraphicRaycaster::SetSortingOrder)
-        .Property("screenOverlay", &GraphicRaycaster::ScreenOverlay, &GraphicRaycaster::SetScreenOverlay);
+        .Property("SortingOrder", &GraphicRaycaster::SortingOrder, &GraphicRaycaster::SetSortingOrder)
+        .Property("ScreenOverlay", &GraphicRaycaster::ScreenOverlay, &GraphicRaycaster::SetScreenOverlay);
 }

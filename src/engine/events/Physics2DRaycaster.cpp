@@ -32,6 +32,6 @@ void Physics2DRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
 
 ZS_REFLECT(engine::Physics2DRaycaster) {
     using engine::Physics2DRaycaster;
-    type.Base<engine::BaseRaycaster>().Property("eventMask", &Physics2DRaycaster::EventMask,
+    type.Base<engine::BaseRaycaster>().Property("EventMask", &Physics2DRaycaster::EventMask,
                                                 &Physics2DRaycaster::SetEventMask);
 }

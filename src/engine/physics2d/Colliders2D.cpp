@@ -141,21 +141,21 @@ void EdgeCollider2D::BuildShape(ShapeData& out) const {
 ZS_REFLECT(engine::Collider2D) {
     using engine::Collider2D;
     type.Base<engine::Behaviour>()
-        .Property("isTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
-        .Property("offset", &Collider2D::Offset, &Collider2D::SetOffset)
-        .Property("bounds", &Collider2D::GetBounds)
+        .Property("IsTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
+        .Property("Offset", &Collider2D::Offset, &Collider2D::SetOffset)
+        .Property("Bounds", &Collider2D::GetBounds)
         .Method("OverlapPoint", &Collider2D::OverlapPoint)
         .Method("ClosestPoint", &Collider2D::ClosestPoint);
 }
 
 ZS_REFLECT(engine::BoxCollider2D) {
     using engine::BoxCollider2D;
-    type.Base<engine::Collider2D>().Property("size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
+    type.Base<engine::Collider2D>().Property("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
 }
 
 ZS_REFLECT(engine::CircleCollider2D) {
     using engine::CircleCollider2D;
-    type.Base<engine::Collider2D>().Property("radius", &CircleCollider2D::Radius,
+    type.Base<engine::Collider2D>().Property("Radius", &CircleCollider2D::Radius,
                                              &CircleCollider2D::SetRadius);
 }
 
@@ -167,16 +167,16 @@ ZS_REFLECT(engine::CapsuleDirection2D) {
 ZS_REFLECT(engine::CapsuleCollider2D) {
     using engine::CapsuleCollider2D;
     type.Base<engine::Collider2D>()
-        .Property("size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
-        .Property("direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
+        .Property("Size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
+        .Property("Direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
 }
 
 ZS_REFLECT(engine::PolygonCollider2D) {
     using engine::PolygonCollider2D;
     type.Base<engine::Collider2D>()
-        .Property("pathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
-        .Property("points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
-        .Property("paths", &PolygonCollider2D::Paths)
+        .Property("PathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
+        .Property("Points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
+        .Property("Paths", &PolygonCollider2D::Paths)
         .Method("GetPath", &PolygonCollider2D::GetPath)
         .Method("SetPath", &PolygonCollider2D::SetPath)
         .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);
@@ -185,7 +185,7 @@ ZS_REFLECT(engine::PolygonCollider2D) {
 ZS_REFLECT(engine::EdgeCollider2D) {
     using engine::EdgeCollider2D;
     type.Base<engine::Collider2D>()
-        .Property("points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
-        .Property("pointCount", &EdgeCollider2D::PointCount)
-        .Property("edgeCount", &EdgeCollider2D::EdgeCount);
+        .Property("Points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
+        .Property("PointCount", &EdgeCollider2D::PointCount)
+        .Property("EdgeCount", &EdgeCollider2D::EdgeCount);
 }

@@ -184,5 +184,5 @@ ZS_REFLECT(engine::Physics2D) {
     type.StaticField("AllLayers", &Physics2D::kAllLayers)
         .Method("OverlapPoint", &Physics2D::OverlapPoint)
         .Method("Raycast", &Physics2D::Raycast)
-        .Property("queriesHitTriggers", &Physics2D::QueriesHitTriggers, &Physics2D::SetQueriesHitTriggers);
+        .Property("QueriesHitTriggers", &Physics2D::QueriesHitTriggers, &Physics2D::SetQueriesHitTriggers);
 }

@@ -166,8 +166,8 @@ ZS_REFLECT(engine::Toggle) {
     using engine::Toggle;
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Toggle::onValueChanged)
-        .Property("isOn", &Toggle::IsOn, &Toggle::SetIsOn)
-        .Property("graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
+        .Property("IsOn", &Toggle::IsOn, &Toggle::SetIsOn)
+        .Property("Graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 
@@ -180,10 +180,10 @@ ZS_REFLECT(engine::Dropdown) {
     using engine::Dropdown;
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Dropdown::onValueChanged)
-        .Property("options", &Dropdown::Options, &Dropdown::SetOptions)
-        .Property("value", &Dropdown::Value, &Dropdown::SetValue)
-        .Property("captionText", [](Dropdown& d) { return std::string(d.CaptionText()); })
-        .Property("isExpanded", &Dropdown::IsExpanded)
+        .Property("Options", &Dropdown::Options, &Dropdown::SetOptions)
+        .Property("Value", &Dropdown::Value, &Dropdown::SetValue)
+        .Property("CaptionText", [](Dropdown& d) { return std::string(d.CaptionText()); })
+        .Property("IsExpanded", &Dropdown::IsExpanded)
         .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
         .Method("AddOptions", &Dropdown::AddOptions)
         .Method("ClearOptions", &Dropdown::ClearOptions)
@@ -196,9 +196,9 @@ ZS_REFLECT(engine::InputField) {
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &InputField::onValueChanged)
         .Field("onEndEdit", &InputField::onEndEdit)
-        .Property("text", &InputField::Text, &InputField::SetText)
-        .Property("characterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
-        .Property("isFocused", &InputField::IsFocused)
+        .Property("Text", &InputField::Text, &InputField::SetText)
+        .Property("CharacterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
+        .Property("IsFocused", &InputField::IsFocused)
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField);

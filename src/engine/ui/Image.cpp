@@ -142,13 +142,13 @@ ZS_REFLECT(engine::Image::FillMethod) {
 ZS_REFLECT(engine::Image) {
     using engine::Image;
     type.Base<engine::Graphic>()
-        .Property("sprite", &Image::GetSprite, &Image::SetSprite)
-        .Property("type", &Image::GetType, &Image::SetType)
-        .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
-        .Property("fillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
-        .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
-        .Property("preserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect)
-        .Property("alphaHitTestMinimumThreshold", &Image::AlphaHitTestMinimumThreshold,
+        .Property("Sprite", &Image::GetSprite, &Image::SetSprite)
+        .Property("Type", &Image::GetType, &Image::SetType)
+        .Property("FillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
+        .Property("FillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
+        .Property("FillAmount", &Image::FillAmount, &Image::SetFillAmount)
+        .Property("PreserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect)
+        .Property("AlphaHitTestMinimumThreshold", &Image::AlphaHitTestMinimumThreshold,
                   &Image::SetAlphaHitTestMinimumThreshold)
         .Method("SetNativeSize", &Image::SetNativeSize);
 }
@@ -156,7 +156,7 @@ ZS_REFLECT(engine::Image) {
 ZS_REFLECT(engine::RawImage) {
     using engine::RawImage;
     type.Base<engine::Graphic>()
-        .Property("texture", &RawImage::Texture, &RawImage::SetTexture)
-        .Property("uvRect", &RawImage::UvRect, &RawImage::SetUvRect)
+        .Property("Texture", &RawImage::Texture, &RawImage::SetTexture)
+        .Property("UvRect", &RawImage::UvRect, &RawImage::SetUvRect)
         .Method("SetNativeSize", &RawImage::SetNativeSize);
 }

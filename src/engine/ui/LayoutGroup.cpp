@@ -194,16 +194,16 @@ ZS_REFLECT(engine::RectOffset) {
         .Field("right", &RectOffset::right)
         .Field("top", &RectOffset::top)
         .Field("bottom", &RectOffset::bottom)
-        .Property("horizontal", &RectOffset::Horizontal)
-        .Property("vertical", &RectOffset::Vertical);
+        .Property("Horizontal", &RectOffset::Horizontal)
+        .Property("Vertical", &RectOffset::Vertical);
 }
 
 ZS_REFLECT(engine::LayoutGroup) {
     using engine::LayoutGroup;
     type.Base<engine::Behaviour>()
-        .Property("padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
-        .Property("childAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment)
-        .Property("preferredSize", &LayoutGroup::PreferredSize)
+        .Property("Padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
+        .Property("ChildAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment)
+        .Property("PreferredSize", &LayoutGroup::PreferredSize)
         .Method("SetDirty", &LayoutGroup::SetDirty)
         .Method("Rebuild", &LayoutGroup::Rebuild);
 }
@@ -211,14 +211,14 @@ ZS_REFLECT(engine::LayoutGroup) {
 ZS_REFLECT(engine::HorizontalOrVerticalLayoutGroup) {
     using G = engine::HorizontalOrVerticalLayoutGroup;
     type.Base<engine::LayoutGroup>()
-        .Property("spacing", &G::Spacing, &G::SetSpacing)
-        .Property("childControlWidth", &G::ChildControlWidth,
+        .Property("Spacing", &G::Spacing, &G::SetSpacing)
+        .Property("ChildControlWidth", &G::ChildControlWidth,
                   [](G& g, bool v) { g.SetChildControl(v, g.ChildControlHeight()); })
-        .Property("childControlHeight", &G::ChildControlHeight,
+        .Property("ChildControlHeight", &G::ChildControlHeight,
                   [](G& g, bool v) { g.SetChildControl(g.ChildControlWidth(), v); })
-        .Property("childForceExpandWidth", &G::ChildForceExpandWidth,
+        .Property("ChildForceExpandWidth", &G::ChildForceExpandWidth,
                   [](G& g, bool v) { g.SetChildForceExpand(v, g.ChildForceExpandHeight()); })
-        .Property("childForceExpandHeight", &G::ChildForceExpandHeight,
+        .Property("ChildForceExpandHeight", &G::ChildForceExpandHeight,
                   [](G& g, bool v) { g.SetChildForceExpand(g.ChildForceExpandWidth(), v); });
 }
 
@@ -241,8 +241,8 @@ ZS_REFLECT(engine::GridLayoutGroup::Constraint) {
 ZS_REFLECT(engine::GridLayoutGroup) {
     using G = engine::GridLayoutGroup;
     type.Base<engine::LayoutGroup>()
-        .Property("cellSize", &G::CellSize, &G::SetCellSize)
-        .Property("spacing", &G::Spacing, &G::SetSpacing)
-        .Property("constraint", &G::GetConstraint, &G::SetConstraint)
-        .Property("constraintCount", &G::ConstraintCount, &G::SetConstraintCount);
+        .Property("CellSize", &G::CellSize, &G::SetCellSize)
+        .Property("Spacing", &G::Spacing, &G::SetSpacing)
+        .Property("Constraint", &G::GetConstraint, &G::SetConstraint)
+        .Property("ConstraintCount", &G::ConstraintCount, &G::SetConstraintCount);
 }

@@ -288,11 +288,11 @@ ZS_REFLECT(engine::Scrollbar) {
     using engine::Scrollbar;
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Scrollbar::onValueChanged)
-        .Property("value", &Scrollbar::Value, &Scrollbar::SetValue)
-        .Property("size", &Scrollbar::Size, &Scrollbar::SetSize)
-        .Property("numberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
-        .Property("direction", &Scrollbar::GetDirection, &Scrollbar::SetDirection)
-        .Property("handleRect", &Scrollbar::HandleRect, &Scrollbar::SetHandleRect)
+        .Property("Value", &Scrollbar::Value, &Scrollbar::SetValue)
+        .Property("Size", &Scrollbar::Size, &Scrollbar::SetSize)
+        .Property("NumberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
+        .Property("Direction", &Scrollbar::GetDirection, &Scrollbar::SetDirection)
+        .Property("HandleRect", &Scrollbar::HandleRect, &Scrollbar::SetHandleRect)
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
 }
 
@@ -300,20 +300,20 @@ ZS_REFLECT(engine::ScrollRect) {
     using engine::ScrollRect;
     type.Base<engine::Behaviour>()
         .Field("onValueChanged", &ScrollRect::onValueChanged)
-        .Property("content", &ScrollRect::Content, &ScrollRect::SetContent)
-        .Property("viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
-        .Property("horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal)
-        .Property("vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical)
-        .Property("inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia)
-        .Property("decelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate)
-        .Property("velocity", &ScrollRect::Velocity, &ScrollRect::SetVelocity)
-        .Property("horizontalScrollbar", &ScrollRect::HorizontalScrollbar,
+        .Property("Content", &ScrollRect::Content, &ScrollRect::SetContent)
+        .Property("Viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
+        .Property("Horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal)
+        .Property("Vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical)
+        .Property("Inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia)
+        .Property("DecelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate)
+        .Property("Velocity", &ScrollRect::Velocity, &ScrollRect::SetVelocity)
+        .Property("HorizontalScrollbar", &ScrollRect::HorizontalScrollbar,
                   &ScrollRect::SetHorizontalScrollbar)
-        .Property("verticalScrollbar", &ScrollRect::VerticalScrollbar, &ScrollRect::SetVerticalScrollbar)
-        .Property("normalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition)
-        .Property("horizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition,
+        .Property("VerticalScrollbar", &ScrollRect::VerticalScrollbar, &ScrollRect::SetVerticalScrollbar)
+        .Property("NormalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition)
+        .Property("HorizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition,
                   &ScrollRect::SetHorizontalNormalizedPosition)
-        .Property("verticalNormalizedPosition", &ScrollRect::VerticalNormalizedPosition,
+        .Property("VerticalNormalizedPosition", &ScrollRect::VerticalNormalizedPosition,
                   &ScrollRect::SetVerticalNormalizedPosition)
         .Method("StopMovement", &ScrollRect::StopMovement);
 }

@@ -191,11 +191,11 @@ ZS_REFLECT(engine::Selectable::SelectionState) {
 ZS_REFLECT(engine::Selectable) {
     using engine::Selectable;
     type.Base<engine::Behaviour>()
-        .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
-        .Property("colors", &Selectable::Colors, &Selectable::SetColors)
-        .Property("transition", &Selectable::GetTransition, &Selectable::SetTransition)
-        .Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic)
-        .Property("currentSelectionState", &Selectable::CurrentSelectionState)
+        .Property("Interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+        .Property("Colors", &Selectable::Colors, &Selectable::SetColors)
+        .Property("Transition", &Selectable::GetTransition, &Selectable::SetTransition)
+        .Property("TargetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic)
+        .Property("CurrentSelectionState", &Selectable::CurrentSelectionState)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);
 }

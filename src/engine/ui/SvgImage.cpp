@@ -128,12 +128,12 @@ std::shared_ptr<Texture2D> SvgImage::RasterizeForRect() const {
 ZS_REFLECT(engine::VectorSprite) {
     using engine::VectorSprite;
     type.Base<engine::Asset>()
-        .Property("svg", &VectorSprite::Svg)
-        .Property("size", &VectorSprite::Size)
+        .Property("Svg", &VectorSprite::Svg)
+        .Property("Size", &VectorSprite::Size)
         .Method("Rasterize", &VectorSprite::Rasterize);
 }
 
 ZS_REFLECT(engine::SvgImage) {
     using engine::SvgImage;
-    type.Base<engine::Graphic>().Property("sprite", &SvgImage::GetSprite, &SvgImage::SetSprite);
+    type.Base<engine::Graphic>().Property("Sprite", &SvgImage::GetSprite, &SvgImage::SetSprite);
 }

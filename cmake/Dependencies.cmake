@@ -4,7 +4,12 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
+pkg_check_modules(ZS_IMAGING REQUIRED IMPORTED_TARGET libpng libjpeg freetype2)
+pkg_check_modules(ZS_STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 function(zs_link_engine target)
-  target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads)
+  target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
+    PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
+  target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
 endfunction()

@@ -7,9 +7,11 @@ find_package(fmt REQUIRED)
 pkg_check_modules(ZS_IMAGING REQUIRED IMPORTED_TARGET libpng libjpeg freetype2)
 pkg_check_modules(ZS_STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+find_package(box2d 2.4 REQUIRED)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(${target} PUBLIC box2d::box2d)
 endfunction()

@@ -392,10 +392,12 @@ void PhysicsWorld2D::SyncEntry(Entry& e) {
             f->SetFriction(mat ? mat->Friction() : PhysicsMaterial2D::kDefaultFriction);
             f->SetRestitution(mat ? mat->Bounciness() : 0);
         }
-        // Touching contacts keep the mix they were made with unless told.
+        // Touching contacts keep the mix they were made with unless told; resting bodies must wake to feel it.
+        e.host->SetAwake(true);
         for (b2ContactEdge* ce = e.host->GetContactList(); ce; ce = ce->next) {
             ce->contact->ResetFriction();
             ce->contact->ResetRestitution();
+            ce->other->SetAwake(true);
         }
     }
 }

@@ -7,6 +7,8 @@ find_package(fmt REQUIRED)
 pkg_check_modules(ZS_IMAGING REQUIRED IMPORTED_TARGET libpng libjpeg freetype2)
 pkg_check_modules(ZS_STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(ZS_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(box2d 2.4 REQUIRED)
 
 function(zs_link_engine target)
@@ -14,4 +16,14 @@ function(zs_link_engine target)
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
   target_link_libraries(${target} PUBLIC box2d::box2d)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_RSVG)
+  target_link_libraries(${target} PRIVATE PkgConfig::CURL)
+  # Default content folder; the app and tests may point elsewhere.
+  target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+endfunction()
+
+# Test support: the loopback test servers (Debian ships cpp-httplib compiled, with a .pc file).
+function(zs_link_testsupport target)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  target_link_libraries(${target} PUBLIC PkgConfig::HTTPLIB)
 endfunction()

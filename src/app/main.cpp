@@ -1,6 +1,7 @@
 // zestschool: picks the backends and runs the frame loop.
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/storage/Settings.h"
 
 #include <charconv>
 #include <cstdio>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Trace::SetEnabled(options.headless);
+    engine::Settings::Load(options.settings);
 
     constexpr double kHeadlessStep = 1.0 / 60.0;
     engine::ManualClock* manual = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/image/Sprite.h"
 #include "engine/physics2d/Colliders2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/transform/Transform.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ TEST(Collider, ConcavePolygonWithHoleOverlapAndBounds) {
         {{3, 2.5f}, true}, // base above the hole
         {{7, 1}, false},
     };
-    for (auto& k : cases) EXPECT_EQ(c->OverlapPoint(k.p), k.inside) << k.p.x << "," << k.p.y;
+    for (auto& k : cases)
+        EXPECT_EQ(c->OverlapPoint(k.p), k.inside) << k.p.x << "," << k.p.y;
     const Bounds b = c->GetBounds();
     EXPECT_NEAR_V(b.Min(), Vector3(0, 0, 0), 1e-5f);
     EXPECT_NEAR_V(b.Max(), Vector3(6, 6, 0), 1e-5f);
@@ -108,11 +110,9 @@ TEST(Collider, PolygonTakesTheSpriteOutline) {
         for (int x = 0; x < 8; ++x)
             if (x < 2 || x >= 6 || y < 2 || y >= 6) tex->SetPixel(x, y, Color::White());
     auto sprite = Sprite::Create(tex, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
-    static std::shared_ptr<Sprite> shown;
-    shown = sprite;
-    PolygonCollider2D::SetSpriteLookup([](const SceneObject&) { return shown; });
-    auto* c = w.Create("ring")->AddComponent<PolygonCollider2D>();
-    PolygonCollider2D::SetSpriteLookup(nullptr);
+    auto* ring = w.Create("ring");
+    ring->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    auto* c = ring->AddComponent<PolygonCollider2D>();
     EXPECT_EQ(c->PathCount(), 2);
     EXPECT_TRUE(c->OverlapPoint({-0.4f, -0.4f}));
     EXPECT_FALSE(c->OverlapPoint({0, 0}));
@@ -123,7 +123,9 @@ TEST(Collider, PolygonTakesTheSpriteOutline) {
     c->ShapeFromSprite(sprite.get());
     ASSERT_EQ(c->PathCount(), 1);
     EXPECT_TRUE(c->OverlapPoint({0, 0}));
-    auto* bare = w.Create("bare")->AddComponent<PolygonCollider2D>();
+    auto* blank = w.Create("blank");
+    blank->AddComponent<SpriteRenderer>();
+    auto* bare = blank->AddComponent<PolygonCollider2D>();
     EXPECT_EQ(bare->GetTotalPointCount(), 4);
     EXPECT_NEAR_V(bare->GetBounds().Size(), Vector3(1, 1, 0), 1e-5f);
 }
@@ -186,7 +188,8 @@ TEST(Physics2D, MouseMessagesGoToThePressedCollider) {
     w.MovePointer({10, 0});
     w.ReleasePointer();
     w.Step();
-    EXPECT_EQ(mouseLog, (std::vector<std::string>{"a:down", "a:drag", "a:up", "a:upbutton", "a:down", "a:up"}));
+    EXPECT_EQ(mouseLog,
+              (std::vector<std::string>{"a:down", "a:drag", "a:up", "a:upbutton", "a:down", "a:up"}));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/events/Physics2DRaycaster.h"
 #include "engine/physics2d/Colliders2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +39,9 @@ public:
     void OnBeginDrag(PointerEventData&) override { Note("begindrag"); }
     void OnDrag(PointerEventData&) override { Note("drag"); }
     void OnEndDrag(PointerEventData&) override { Note("enddrag"); }
-    void OnDrop(PointerEventData& d) override { Note("drop<" + (d.PointerDrag() ? d.PointerDrag()->Name() : "") + ">"); }
+    void OnDrop(PointerEventData& d) override {
+        Note("drop<" + (d.PointerDrag() ? d.PointerDrag()->Name() : "") + ">");
+    }
 
 private:
     void Note(const std::string& what) { journal.push_back(Owner()->Name() + ":" + what); }
@@ -89,8 +94,8 @@ TEST_F(EventSystemTest, DragDeliversDropBeforeEndDragAndNoClick) {
     w.Step();
     w.ReleasePointer();
     w.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:down", "a:exit", "a:begindrag", "a:drag", "b:enter",
-                                                 "a:drag", "a:up", "b:drop<a>", "a:enddrag"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "a:down", "a:exit", "a:begindrag", "a:drag",
+                                                 "b:enter", "a:drag", "a:up", "b:drop<a>", "a:enddrag"}));
 }
 
 TEST_F(EventSystemTest, ReleaseElsewhereWithoutDragGivesNoClick) {
@@ -148,6 +153,31 @@ TEST_F(EventSystemTest, HigherSortingOrderCanvasIsHitFirst) {
     ASSERT_GE(ui.events->LastRaycast().size(), 2u);
     EXPECT_EQ(ui.events->LastRaycast()[0].object->Name(), "front");
     EXPECT_EQ(ui.events->LastRaycast()[1].object->Name(), "back");
+}
+
+TEST_F(EventSystemTest, CanvasSortingAndCanvasGroupsDecideHits) {
+    auto* front = w.Create("Front");
+    auto* canvas = front->AddComponent<Canvas>();
+    canvas->SetSortingOrder(-1);
+    auto* raycaster = front->AddComponent<GraphicRaycaster>();
+    raycaster->SetSortingOrder(50); // the canvas's order wins over the raycaster's own
+    w.Step();                       // the canvas takes its place over the screen
+    ui.Graphic("back", 0, 0, 100, 100);
+    auto* top = ui.Graphic("front", 0, 0, 100, 100, front);
+    PointerEventData data;
+    data.position = {50, 50};
+    std::vector<RaycastResult> hits;
+    ui.events->RaycastAll(data, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object->Name(), "back");
+    canvas->SetSortingOrder(1);
+    top->Owner()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    ui.events->RaycastAll(data, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object->Name(), "back");
+    top->Owner()->GetComponent<CanvasGroup>()->SetBlocksRaycasts(true);
+    ui.events->RaycastAll(data, hits);
+    EXPECT_EQ(hits[0].object->Name(), "front");
 }
 
 TEST_F(EventSystemTest, PressOutsideClearsSelectionAndSelectHandlersRun) {

@@ -53,7 +53,8 @@ TEST(Font, DefaultFontGivesUnhintedMetrics) {
     testing_support::TestWorld tw;
     EXPECT_FALSE(Font::Load("/nonexistent/font.ttf"));
     EXPECT_FALSE(Font::FromMemory({1, 2, 3}, "junk"));
-    EXPECT_EQ(tw.CountLog(LogType::Error, "Font:"), 2);
+    EXPECT_EQ(tw.CountLog(LogType::Error, "cannot read /nonexistent/font.ttf"), 1);
+    EXPECT_EQ(tw.CountLog(LogType::Error, "Font: junk"), 1);
 }
 
 TEST(TextLayout, OneQuadPerVisibleCharacterInOrder) {

@@ -1,8 +1,21 @@
 #include "support/TestWorld.h"
 
+#include "engine/storage/Folders.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
 namespace testing_support {
 
 TestWorld::TestWorld() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zs-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    temp_ = pattern;
+    engine::Folders::SetPersistentData(temp_ / "data");
+    engine::Folders::SetTemporaryCache(temp_ / "cache");
+    engine::Folders::SetConfig(temp_ / "config");
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
@@ -20,6 +33,11 @@ TestWorld::~TestWorld() {
     world_.reset();
     engine::Debug::RemoveHandler(handler_);
     engine::Debug::SetEcho(echo_);
+    engine::Folders::SetPersistentData({});
+    engine::Folders::SetTemporaryCache({});
+    engine::Folders::SetConfig({});
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
 }
 
 void TestWorld::Step(double dt) {
@@ -34,6 +52,16 @@ void TestWorld::PressPointer(engine::Vector2 position, int button) {
 
 void TestWorld::Steps(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    return true;
 }
 
 std::vector<engine::LogEntry> TestWorld::Log() const {

@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,13 @@ public:
     /// Advances the clock by dt and runs one frame.
     void Step(double dt = kFrame);
     void Steps(int frames, double dt = kFrame);
+    /// Steps frames (pausing a millisecond of real time between them, for servers and files to move)
+    /// until done() holds or realSeconds of real time passed; returns done().
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10);
+
+    /// A fresh folder per world, removed with it; the persistent data, cache and config folders point
+    /// inside it ("data", "cache", "config") while the world lives.
+    const std::filesystem::path& TempFolder() const { return temp_; }
 
     engine::SceneObject* Create(std::string name, engine::SceneObject* parent = nullptr) {
         return world_->CreateObject(std::move(name), parent);
@@ -53,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<engine::LogEntry> log_;
     int handler_ = 0;
+    std::filesystem::path temp_;
     bool echo_ = true;
 };
 

@@ -2,8 +2,8 @@
 #pragma once
 #include "engine/events/EventSystem.h"
 #include "engine/events/GraphicRaycaster.h"
+#include "engine/render/Graphic.h"
 #include "engine/transform/RectTransform.h"
-#include "engine/ui/Graphic.h"
 #include "support/TestWorld.h"
 
 #include <string>
@@ -30,7 +30,8 @@ public:
 
     /// Box with a plain graphic (a raycast target).
     template <class G = engine::Graphic>
-    G* Graphic(std::string name, float x, float y, float width, float height, engine::SceneObject* parent = nullptr) {
+    G* Graphic(std::string name, float x, float y, float width, float height,
+               engine::SceneObject* parent = nullptr) {
         return Box(std::move(name), x, y, width, height, parent)->template AddComponent<G>();
     }
 

@@ -1,15 +1,20 @@
 #include "engine/events/BaseRaycaster.h"
 
 #include "engine/events/EnabledList.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
-BaseRaycaster::~BaseRaycaster() { EnabledList<BaseRaycaster>::Remove(this); }
+BaseRaycaster::~BaseRaycaster() {
+    EnabledList<BaseRaycaster>::Remove(this);
+}
 
 void BaseRaycaster::OnEnable() {
     EnabledList<BaseRaycaster>::Add(this);
 }
 
-void BaseRaycaster::OnDisable() { EnabledList<BaseRaycaster>::Remove(this); }
+void BaseRaycaster::OnDisable() {
+    EnabledList<BaseRaycaster>::Remove(this);
+}
 
 void BaseRaycaster::GetRaycasters(const World* world, std::vector<BaseRaycaster*>& out) {
     out.clear();
@@ -18,3 +23,8 @@ void BaseRaycaster::GetRaycasters(const World* world, std::vector<BaseRaycaster*
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::BaseRaycaster) {
+    using engine::BaseRaycaster;
+    type.Base<engine::Behaviour>().Property("sortOrderPriority", &BaseRaycaster::SortOrderPriority);
+}

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-template <class T>
-class EnabledList {
+template <class T> class EnabledList {
 public:
     static void Add(T* item) {
         auto& list = Items();

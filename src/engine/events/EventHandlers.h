@@ -58,12 +58,12 @@ public:
 
 namespace ExecuteEvents {
 
-/// A handler listens while its behaviour is active and enabled (other components: while the object is active).
+/// A handler listens while its behaviour is active and enabled (other components: while the object is
+/// active).
 bool IsListening(const Component* c);
 
 /// Whether the object itself has a listening handler of kind H.
-template <class H>
-bool CanHandle(const SceneObject* o) {
+template <class H> bool CanHandle(const SceneObject* o) {
     if (!o) return false;
     for (auto& c : o->Components())
         if (dynamic_cast<H*>(c.get()) && IsListening(c.get())) return true;
@@ -71,8 +71,7 @@ bool CanHandle(const SceneObject* o) {
 }
 
 /// Calls f on every listening H of the object, in component order; true when there was one.
-template <class H, class F>
-bool Execute(SceneObject* o, F&& f) {
+template <class H, class F> bool Execute(SceneObject* o, F&& f) {
     if (!o) return false;
     std::vector<H*> handlers;
     o->GetComponents(handlers);
@@ -87,16 +86,14 @@ bool Execute(SceneObject* o, F&& f) {
 }
 
 /// The object itself or the nearest ancestor that handles H.
-template <class H>
-SceneObject* GetEventHandler(SceneObject* o) {
+template <class H> SceneObject* GetEventHandler(SceneObject* o) {
     for (; o; o = o->Parent())
         if (CanHandle<H>(o)) return o;
     return nullptr;
 }
 
 /// Delivers to the nearest handling object among o and its ancestors; returns that object or null.
-template <class H, class F>
-SceneObject* ExecuteHierarchy(SceneObject* o, F&& f) {
+template <class H, class F> SceneObject* ExecuteHierarchy(SceneObject* o, F&& f) {
     SceneObject* target = GetEventHandler<H>(o);
     if (target) Execute<H>(target, std::forward<F>(f));
     return target;

@@ -5,13 +5,16 @@
 #include "engine/events/BaseRaycaster.h"
 #include "engine/events/EnabledList.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
 
-std::vector<EventSystem*>& Systems() { return EnabledList<EventSystem>::Items(); }
+std::vector<EventSystem*>& Systems() {
+    return EnabledList<EventSystem>::Items();
+}
 
 constexpr double kDoubleClickTime = 0.3;
 
@@ -55,9 +58,11 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) {
     results.clear();
     BaseRaycaster::GetRaycasters(GetWorld(), raycasters_);
-    for (auto* r : raycasters_) r->Raycast(data, results);
+    for (auto* r : raycasters_)
+        r->Raycast(data, results);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        const int pa = a.module ? a.module->SortOrderPriority() : 0, pb = b.module ? b.module->SortOrderPriority() : 0;
+        const int pa = a.module ? a.module->SortOrderPriority() : 0,
+                  pb = b.module ? b.module->SortOrderPriority() : 0;
         if (pa != pb) return pa > pb;
         if (a.module == b.module && a.depth != b.depth) return a.depth > b.depth;
         return a.distance < b.distance;
@@ -68,7 +73,8 @@ void EventSystem::Update() {
     if (Current() != this) return;
     // The mouse drives the pointer; a real touch does when the mouse is idle.
     Vector2 position = Input::MousePosition();
-    bool pressed = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0), released = Input::GetMouseButtonUp(0);
+    bool pressed = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
+         released = Input::GetMouseButtonUp(0);
     bool touch = false;
     if (!pressed && !held && !released && Input::TouchCount() > 0) {
         const Touch t = Input::GetTouch(0);
@@ -85,7 +91,8 @@ void EventSystem::Update() {
     RaycastAll(pointer_, results_);
     pointer_.pointerCurrentRaycast = results_.empty() ? RaycastResult{} : results_.front();
     SceneObject* target = pointer_.pointerCurrentRaycast.object;
-    overUI_ = target && pointer_.pointerCurrentRaycast.module && pointer_.pointerCurrentRaycast.module->IsUI();
+    overUI_ =
+        target && pointer_.pointerCurrentRaycast.module && pointer_.pointerCurrentRaycast.module->IsUI();
 
     HandleEnterExit(target);
     if (pressed) Press(target);
@@ -99,19 +106,23 @@ void EventSystem::Update() {
 void EventSystem::HandleEnterExit(SceneObject* target) {
     if (target == pointer_.PointerEnter() && target) return;
     chain_.clear();
-    for (SceneObject* o = target; o; o = o->Parent()) chain_.push_back(o);
+    for (SceneObject* o = target; o; o = o->Parent())
+        chain_.push_back(o);
     auto inChain = [&](SceneObject* o) { return std::find(chain_.begin(), chain_.end(), o) != chain_.end(); };
     for (auto& ref : pointer_.hovered) {
         SceneObject* o = ref.Get();
         if (o && !inChain(o))
-            ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                o, [&](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
     }
     auto wasHovered = [&](SceneObject* o) {
-        return std::any_of(pointer_.hovered.begin(), pointer_.hovered.end(), [o](const Ref<SceneObject>& r) { return r.Get() == o; });
+        return std::any_of(pointer_.hovered.begin(), pointer_.hovered.end(),
+                           [o](const Ref<SceneObject>& r) { return r.Get() == o; });
     };
     for (SceneObject* o : chain_)
         if (!wasHovered(o))
-            ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+            ExecuteEvents::Execute<IPointerEnterHandler>(
+                o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
     pointer_.hovered.assign(chain_.begin(), chain_.end());
     pointer_.SetPointerEnter(target);
 }
@@ -125,7 +136,8 @@ void EventSystem::Press(SceneObject* target) {
     pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
 
     // A press outside the selected object's handler clears the selection.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != selected_.Get()) SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(target) != selected_.Get())
+        SetSelectedGameObject(nullptr);
 
     SceneObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         target, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
@@ -148,14 +160,17 @@ void EventSystem::ProcessDrag(bool held) {
     if (!held || !drag) return;
     if (!pointer_.dragging) {
         const float threshold = static_cast<float>(pixelDragThreshold_);
-        if (pointer_.useDragThreshold && (pointer_.position - pointer_.pressPosition).SqrMagnitude() < threshold * threshold)
+        if (pointer_.useDragThreshold &&
+            (pointer_.position - pointer_.pressPosition).SqrMagnitude() < threshold * threshold)
             return;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+        ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
         pointer_.dragging = true;
         pointer_.eligibleForClick = false;
         // A press handled elsewhere than the drag ends here, so it does not stay pressed through the drag.
         if (SceneObject* press = pointer_.PointerPress(); press && press != drag) {
-            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+            ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                                      [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
             pointer_.SetPointerPress(nullptr);
         }
     }
@@ -165,9 +180,12 @@ void EventSystem::ProcessDrag(bool held) {
 
 void EventSystem::Release(SceneObject* target) {
     if (SceneObject* press = pointer_.PointerPress()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
-        if (pointer_.eligibleForClick && ExecuteEvents::GetEventHandler<IPointerClickHandler>(target) == press)
-            ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+        ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+        if (pointer_.eligibleForClick &&
+            ExecuteEvents::GetEventHandler<IPointerClickHandler>(target) == press)
+            ExecuteEvents::Execute<IPointerClickHandler>(
+                press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
     }
     if (pointer_.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(target, [&](IDropHandler& h) { h.OnDrop(pointer_); });
@@ -182,3 +200,51 @@ void EventSystem::Release(SceneObject* target) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::PointerButton) {
+    using B = engine::PointerButton;
+    type.Enum("Left", B::Left).Enum("Right", B::Right).Enum("Middle", B::Middle);
+}
+
+ZS_REFLECT(engine::RaycastResult) {
+    using engine::RaycastResult;
+    type.Field("gameObject", &RaycastResult::object)
+        .Field("module", &RaycastResult::module)
+        .Field("distance", &RaycastResult::distance)
+        .Field("depth", &RaycastResult::depth)
+        .Field("worldPosition", &RaycastResult::worldPosition)
+        .Field("screenPosition", &RaycastResult::screenPosition)
+        .Property("isValid", &RaycastResult::IsValid);
+}
+
+ZS_REFLECT(engine::PointerEventData) {
+    using engine::PointerEventData;
+    type.Field("pointerId", &PointerEventData::pointerId)
+        .Field("button", &PointerEventData::button)
+        .Field("position", &PointerEventData::position)
+        .Field("delta", &PointerEventData::delta)
+        .Field("pressPosition", &PointerEventData::pressPosition)
+        .Field("pointerCurrentRaycast", &PointerEventData::pointerCurrentRaycast)
+        .Field("pointerPressRaycast", &PointerEventData::pointerPressRaycast)
+        .Field("eligibleForClick", &PointerEventData::eligibleForClick)
+        .Field("dragging", &PointerEventData::dragging)
+        .Field("clickCount", &PointerEventData::clickCount)
+        .Field("used", &PointerEventData::used)
+        .Property("pointerEnter", &PointerEventData::PointerEnter)
+        .Property("pointerPress", &PointerEventData::PointerPress)
+        .Property("rawPointerPress", &PointerEventData::RawPointerPress)
+        .Property("pointerDrag", &PointerEventData::PointerDrag);
+}
+
+ZS_REFLECT(engine::EventSystem) {
+    using engine::EventSystem;
+    type.Base<engine::Behaviour>()
+        .Property("current", &EventSystem::Current)
+        .Property("currentSelectedGameObject", &EventSystem::CurrentSelectedGameObject,
+                  &EventSystem::SetSelectedGameObject)
+        .Property("alreadySelecting", &EventSystem::AlreadySelecting)
+        .Property("pixelDragThreshold", &EventSystem::PixelDragThreshold, &EventSystem::SetPixelDragThreshold)
+        .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
+        .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject)
+        .Method("IsPointerOverUI", &EventSystem::IsPointerOverUI);
+}

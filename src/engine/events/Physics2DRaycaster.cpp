@@ -2,6 +2,7 @@
 
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
 namespace engine {
@@ -28,3 +29,9 @@ void Physics2DRaycaster::Raycast(const PointerEventData& data, std::vector<Rayca
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Physics2DRaycaster) {
+    using engine::Physics2DRaycaster;
+    type.Base<engine::BaseRaycaster>().Property("eventMask", &Physics2DRaycaster::EventMask,
+                                                &Physics2DRaycaster::SetEventMask);
+}

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Collider2D::~Collider2D() { Physics2D::Unregister(this); }
+Collider2D::~Collider2D() {
+    Physics2D::Unregister(this);
+}
 
 void Collider2D::SetOffset(Vector2 offset) {
     offset_ = offset;
@@ -32,8 +34,10 @@ const ShapeData& Collider2D::LocalShape() const {
         if (offset_ != Vector2::Zero()) {
             for (auto* list : {&local_.loops, &local_.chains})
                 for (auto& path : *list)
-                    for (auto& p : path) p += offset_;
-            for (auto& c : local_.circles) c.center += offset_;
+                    for (auto& p : path)
+                        p += offset_;
+            for (auto& c : local_.circles)
+                c.center += offset_;
         }
         localDirty_ = false;
     }
@@ -46,7 +50,8 @@ const ShapeData& Collider2D::WorldShape() const {
     const Matrix4x4& m = t->LocalToWorldMatrix();
     if (worldVersion_ == version_ && worldFor_ == m) return world_;
     auto toWorld = [&](Vector2 p) { return Vector2(m.MultiplyPoint3x4(Vector3(p))); };
-    auto copyPaths = [&](const std::vector<std::vector<Vector2>>& from, std::vector<std::vector<Vector2>>& to) {
+    auto copyPaths = [&](const std::vector<std::vector<Vector2>>& from,
+                         std::vector<std::vector<Vector2>>& to) {
         to.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i) {
             to[i].resize(from[i].size());
@@ -90,8 +95,12 @@ std::optional<ShapeHit> Collider2D::Raycast(Vector2 origin, Vector2 unitDirectio
     return WorldShape().Raycast(origin, unitDirection, maxDistance);
 }
 
-void Collider2D::OnEnable() { Physics2D::Register(this); }
+void Collider2D::OnEnable() {
+    Physics2D::Register(this);
+}
 
-void Collider2D::OnDisable() { Physics2D::Unregister(this); }
+void Collider2D::OnDisable() {
+    Physics2D::Unregister(this);
+}
 
 } // namespace engine

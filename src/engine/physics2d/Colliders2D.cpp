@@ -4,14 +4,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/image/Sprite.h"
 #include "engine/physics2d/SpriteOutline.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
-
-PolygonCollider2D::SpriteLookup spriteLookup = nullptr;
 
 std::vector<Vector2> RectanglePath(Vector2 center, Vector2 size) {
     const Vector2 h = size * 0.5f;
@@ -25,14 +25,18 @@ void BoxCollider2D::SetSize(Vector2 size) {
     MarkShapeDirty();
 }
 
-void BoxCollider2D::BuildShape(ShapeData& out) const { out.loops.push_back(RectanglePath({}, size_)); }
+void BoxCollider2D::BuildShape(ShapeData& out) const {
+    out.loops.push_back(RectanglePath({}, size_));
+}
 
 void CircleCollider2D::SetRadius(float radius) {
     radius_ = std::max(radius, 0.0f);
     MarkShapeDirty();
 }
 
-void CircleCollider2D::BuildShape(ShapeData& out) const { out.circles.push_back({{}, radius_}); }
+void CircleCollider2D::BuildShape(ShapeData& out) const {
+    out.circles.push_back({{}, radius_});
+}
 
 void CapsuleCollider2D::SetSize(Vector2 size) {
     size_ = Vector2(std::max(size.x, 0.0f), std::max(size.y, 0.0f));
@@ -56,12 +60,10 @@ void CapsuleCollider2D::BuildShape(ShapeData& out) const {
     out.loops.push_back(RectanglePath({}, vertical ? Vector2(2 * r, 2 * half) : Vector2(2 * half, 2 * r)));
 }
 
-void PolygonCollider2D::SetSpriteLookup(SpriteLookup lookup) { spriteLookup = lookup; }
-
 void PolygonCollider2D::Awake() {
     if (pathsSet_) return;
-    const std::shared_ptr<Sprite> sprite = spriteLookup ? spriteLookup(*Owner()) : nullptr;
-    ShapeFromSprite(sprite.get());
+    const auto* renderer = GetComponent<SpriteRenderer>();
+    ShapeFromSprite(renderer ? renderer->GetSprite().get() : nullptr);
 }
 
 void PolygonCollider2D::ShapeFromSprite(const Sprite* sprite) {
@@ -111,7 +113,8 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
 
 int PolygonCollider2D::GetTotalPointCount() const {
     int n = 0;
-    for (auto& p : paths_) n += static_cast<int>(p.size());
+    for (auto& p : paths_)
+        n += static_cast<int>(p.size());
     return n;
 }
 
@@ -129,6 +132,60 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
     MarkShapeDirty();
 }
 
-void EdgeCollider2D::BuildShape(ShapeData& out) const { out.chains.push_back(points_); }
+void EdgeCollider2D::BuildShape(ShapeData& out) const {
+    out.chains.push_back(points_);
+}
 
 } // namespace engine
+
+ZS_REFLECT(engine::Collider2D) {
+    using engine::Collider2D;
+    type.Base<engine::Behaviour>()
+        .Property("isTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
+        .Property("offset", &Collider2D::Offset, &Collider2D::SetOffset)
+        .Property("bounds", &Collider2D::GetBounds)
+        .Method("OverlapPoint", &Collider2D::OverlapPoint)
+        .Method("ClosestPoint", &Collider2D::ClosestPoint);
+}
+
+ZS_REFLECT(engine::BoxCollider2D) {
+    using engine::BoxCollider2D;
+    type.Base<engine::Collider2D>().Property("size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
+}
+
+ZS_REFLECT(engine::CircleCollider2D) {
+    using engine::CircleCollider2D;
+    type.Base<engine::Collider2D>().Property("radius", &CircleCollider2D::Radius,
+                                             &CircleCollider2D::SetRadius);
+}
+
+ZS_REFLECT(engine::CapsuleDirection2D) {
+    type.Enum("Vertical", engine::CapsuleDirection2D::Vertical)
+        .Enum("Horizontal", engine::CapsuleDirection2D::Horizontal);
+}
+
+ZS_REFLECT(engine::CapsuleCollider2D) {
+    using engine::CapsuleCollider2D;
+    type.Base<engine::Collider2D>()
+        .Property("size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
+        .Property("direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
+}
+
+ZS_REFLECT(engine::PolygonCollider2D) {
+    using engine::PolygonCollider2D;
+    type.Base<engine::Collider2D>()
+        .Property("pathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
+        .Property("points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
+        .Property("paths", &PolygonCollider2D::Paths)
+        .Method("GetPath", &PolygonCollider2D::GetPath)
+        .Method("SetPath", &PolygonCollider2D::SetPath)
+        .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);
+}
+
+ZS_REFLECT(engine::EdgeCollider2D) {
+    using engine::EdgeCollider2D;
+    type.Base<engine::Collider2D>()
+        .Property("points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
+        .Property("pointCount", &EdgeCollider2D::PointCount)
+        .Property("edgeCount", &EdgeCollider2D::EdgeCount);
+}

@@ -52,14 +52,10 @@ private:
 };
 
 /// Closed paths filled by the even-odd rule (a path inside another is a hole). When added with no
-/// paths, it takes the alpha outline of the object's sprite, or the sprite's rectangle when the outline
-/// cannot be read, or a unit square without a sprite.
+/// paths, it takes the alpha outline of the sprite its object's sprite renderer shows, or the sprite's
+/// rectangle when the outline cannot be read, or a unit square without a sprite.
 class PolygonCollider2D : public Collider2D {
 public:
-    using SpriteLookup = std::shared_ptr<Sprite> (*)(const SceneObject&);
-    /// How a collider finds the sprite its object shows; set by the renderer module.
-    static void SetSpriteLookup(SpriteLookup lookup);
-
     int PathCount() const { return static_cast<int>(paths_.size()); }
     /// Grows with empty paths or drops the last ones.
     void SetPathCount(int count);

@@ -1,10 +1,12 @@
 #include "engine/physics2d/Physics2D.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -53,8 +55,7 @@ void Collect(WorldColliders* w, Vector2 point, std::vector<Collider2D*>& out, in
     });
 }
 
-template <void (IMouseHandler::*Message)()>
-void Send(Collider2D* c) {
+template <void (IMouseHandler::*Message)()> void Send(Collider2D* c) {
     if (!c) return;
     std::vector<IMouseHandler*> handlers;
     c->Owner()->GetComponents(handlers);
@@ -68,7 +69,8 @@ void Send(Collider2D* c) {
 }
 
 void MouseFrame(WorldColliders* w) {
-    const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
+    const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
+               up = Input::GetMouseButtonUp(0);
     if (!down && !held && !up && !w->pressed) return;
     Collect(w, Physics2D::ScreenToWorld(Input::MousePosition()), w->scratch, Physics2D::kAllLayers);
     Collider2D* over = w->scratch.empty() ? nullptr : w->scratch.front();
@@ -142,14 +144,42 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
         if (!Passes(*it, layerMask)) continue;
         const auto hit = (*it)->Raycast(origin, dir, distance);
         if (hit && (!best || hit->distance < best.distance))
-            best = {*it, hit->point, hit->normal, hit->distance, std::isfinite(distance) && distance > 0 ? hit->distance / distance : 0};
+            best = {*it, hit->point, hit->normal, hit->distance,
+                    std::isfinite(distance) && distance > 0 ? hit->distance / distance : 0};
     }
     return best;
 }
 
-bool Physics2D::QueriesHitTriggers() { return hitTriggers; }
-void Physics2D::SetQueriesHitTriggers(bool on) { hitTriggers = on; }
-void Physics2D::SetScreenToWorld(ScreenToWorldFn fn) { screenToWorld = fn; }
-Vector2 Physics2D::ScreenToWorld(Vector2 screen) { return screenToWorld ? screenToWorld(screen) : screen; }
+bool Physics2D::QueriesHitTriggers() {
+    return hitTriggers;
+}
+void Physics2D::SetQueriesHitTriggers(bool on) {
+    hitTriggers = on;
+}
+void Physics2D::SetScreenToWorld(ScreenToWorldFn fn) {
+    screenToWorld = fn;
+}
+Vector2 Physics2D::ScreenToWorld(Vector2 screen) {
+    if (screenToWorld) return screenToWorld(screen);
+    if (const Camera* cam = Camera::Main()) return Vector2(cam->ScreenToWorldPoint(Vector3(screen)));
+    return screen;
+}
 
 } // namespace engine
+
+ZS_REFLECT(engine::RaycastHit2D) {
+    using engine::RaycastHit2D;
+    type.Field("collider", &RaycastHit2D::collider)
+        .Field("point", &RaycastHit2D::point)
+        .Field("normal", &RaycastHit2D::normal)
+        .Field("distance", &RaycastHit2D::distance)
+        .Field("fraction", &RaycastHit2D::fraction);
+}
+
+ZS_REFLECT(engine::Physics2D) {
+    using engine::Physics2D;
+    type.StaticField("AllLayers", &Physics2D::kAllLayers)
+        .Method("OverlapPoint", &Physics2D::OverlapPoint)
+        .Method("Raycast", &Physics2D::Raycast)
+        .Property("queriesHitTriggers", &Physics2D::QueriesHitTriggers, &Physics2D::SetQueriesHitTriggers);
+}

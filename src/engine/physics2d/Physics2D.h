@@ -42,7 +42,8 @@ public:
     static int OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
     /// The nearest crossing along the ray; a collider containing the origin is hit at distance 0.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
-                                float distance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
+                                float distance = std::numeric_limits<float>::infinity(),
+                                int layerMask = kAllLayers);
     // Answered by the simulation (engine/physics/PhysicsWorld2D); angles in degrees.
     /// Every collider along the ray, nearest first (one hit per collider), into out; returns the count.
     static int RaycastAll(Vector2 origin, Vector2 direction, std::vector<RaycastHit2D>& out,
@@ -68,8 +69,8 @@ public:
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);
 
-    /// How pointer positions (screen pixels) become world points for the mouse messages; until a camera
-    /// installs its conversion, screen points are taken as world points.
+    /// How pointer positions (screen pixels) become world points for the mouse messages and the collider
+    /// raycaster: the set conversion, else the main camera's, else the screen point itself.
     using ScreenToWorldFn = Vector2 (*)(Vector2 screen);
     static void SetScreenToWorld(ScreenToWorldFn fn);
     static Vector2 ScreenToWorld(Vector2 screen);

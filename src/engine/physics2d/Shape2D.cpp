@@ -7,15 +7,18 @@
 namespace engine {
 namespace {
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Calls f(a, b) for each segment: loops wrap around, chains do not.
-template <class F>
-void ForEachSegment(const ShapeData& s, F&& f) {
+template <class F> void ForEachSegment(const ShapeData& s, F&& f) {
     for (auto& loop : s.loops)
-        for (std::size_t i = 0, n = loop.size(); i < n && n >= 2; ++i) f(loop[i], loop[(i + 1) % n]);
+        for (std::size_t i = 0, n = loop.size(); i < n && n >= 2; ++i)
+            f(loop[i], loop[(i + 1) % n]);
     for (auto& chain : s.chains)
-        for (std::size_t i = 0; i + 1 < chain.size(); ++i) f(chain[i], chain[i + 1]);
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+            f(chain[i], chain[i + 1]);
 }
 
 } // namespace
@@ -43,7 +46,8 @@ bool ShapeData::Contains(Vector2 p) const {
         if (n < 3) continue;
         for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
             const Vector2 a = loop[i], b = loop[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
     }
     return inside;
@@ -71,7 +75,8 @@ std::optional<ShapeHit> ShapeData::Raycast(Vector2 origin, Vector2 dir, float ma
     if (Contains(origin)) return ShapeHit{0, origin, -dir};
     std::optional<ShapeHit> best;
     auto consider = [&](float t, Vector2 normal) {
-        if (t >= 0 && t <= maxDistance && (!best || t < best->distance)) best = ShapeHit{t, origin + dir * t, normal};
+        if (t >= 0 && t <= maxDistance && (!best || t < best->distance))
+            best = ShapeHit{t, origin + dir * t, normal};
     };
     ForEachSegment(*this, [&](Vector2 a, Vector2 b) {
         const Vector2 e = b - a;
@@ -104,8 +109,10 @@ bool ShapeData::BoundingBox(Vector2& min, Vector2& max) const {
     };
     for (auto* list : {&loops, &chains})
         for (auto& path : *list)
-            for (auto p : path) grow(p, p);
-    for (auto& c : circles) grow(c.center - Vector2(c.radius, c.radius), c.center + Vector2(c.radius, c.radius));
+            for (auto p : path)
+                grow(p, p);
+    for (auto& c : circles)
+        grow(c.center - Vector2(c.radius, c.radius), c.center + Vector2(c.radius, c.radius));
     return any;
 }
 

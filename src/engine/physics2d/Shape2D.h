@@ -1,4 +1,5 @@
-// Shape data of 2D colliders: closed loops, open chains and circles, with point, closest-point and ray queries.
+// Shape data of 2D colliders: closed loops, open chains and circles, with point, closest-point and ray
+// queries.
 #pragma once
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"

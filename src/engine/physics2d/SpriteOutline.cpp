@@ -62,7 +62,8 @@ std::vector<Vector2> SpriteRectanglePath(const Sprite& sprite) {
     return {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
 }
 
-std::vector<std::vector<Vector2>> TraceSpriteOutline(const Sprite& sprite, float alphaThreshold, float tolerance) {
+std::vector<std::vector<Vector2>> TraceSpriteOutline(const Sprite& sprite, float alphaThreshold,
+                                                     float tolerance) {
     std::vector<std::vector<Vector2>> paths;
     const auto& tex = sprite.Texture();
     if (!tex || !tex->IsReadable()) return paths;
@@ -72,7 +73,8 @@ std::vector<std::vector<Vector2>> TraceSpriteOutline(const Sprite& sprite, float
     if (w <= 0 || h <= 0) return paths;
     std::vector<std::uint8_t> solid(static_cast<std::size_t>(w) * h);
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) solid[j * w + i] = tex->GetPixel(x0 + i, y0 + j).a > alphaThreshold;
+        for (int i = 0; i < w; ++i)
+            solid[j * w + i] = tex->GetPixel(x0 + i, y0 + j).a > alphaThreshold;
     auto at = [&](int i, int j) { return i >= 0 && j >= 0 && i < w && j < h && solid[j * w + i]; };
     auto vertex = [&](int i, int j) { return j * (w + 1) + i; };
 
@@ -112,7 +114,8 @@ std::vector<std::vector<Vector2>> TraceSpriteOutline(const Sprite& sprite, float
         }
         loop = SimplifyLoop(loop, tolerance);
         if (loop.size() < 3) continue;
-        for (auto& p : loop) p = (p - pivot) / ppu;
+        for (auto& p : loop)
+            p = (p - pivot) / ppu;
         paths.push_back(std::move(loop));
     }
     return paths;

@@ -1,10 +1,12 @@
 #include "engine/text/Font.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/AssetFiles.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,6 +23,11 @@ FT_Library Library() {
     return library;
 }
 
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterLoader<Font>("fonts", {".ttf", ".otf"}, [](const std::filesystem::path& p) { return Font::Load(p.string()); });
+    return true;
+}();
+
 } // namespace
 
 struct Font::Face {
@@ -36,15 +43,9 @@ Font::~Font() = default;
 const char* Font::DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Debug::LogError("Font: cannot read " + path);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    return FromMemory(std::move(bytes), std::move(name));
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    return FromMemory(std::move(*bytes), std::filesystem::path(path).stem().string());
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name) {
@@ -112,3 +113,7 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int size) const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Font) {
+    type.Base<engine::Asset>().Property("familyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
+}

@@ -1,4 +1,5 @@
-// Graphic: the base of UI drawables: a colour, a mesh built on demand over its rect, and pointer hit tests.
+// Graphic: the base of UI elements a canvas draws: a colour, a mesh built on demand over its rect, pointer
+// hit tests.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -19,6 +20,12 @@ public:
     virtual ~IRaycastFilter() = default;
     virtual bool IsRaycastLocationValid(Vector2 screenPoint) const = 0;
 };
+
+/// The world point under a screen point for the canvas above the object: the screen pixel itself for a
+/// screen overlay (and without a canvas), the point at the plane distance for a canvas before a camera.
+Vector3 ScreenToCanvasWorld(const SceneObject* object, Vector2 screenPoint);
+/// Whether the screen point falls inside the rect, edges included.
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 
 struct UIVertex {
     Vector3 position;
@@ -43,9 +50,13 @@ private:
     std::vector<int> indices_;
 };
 
+/// Drawn only below an enabled canvas, in hierarchy order within it (see NullRenderer).
 class Graphic : public Behaviour, public IRaycastFilter {
 public:
     ~Graphic() override;
+
+    /// Whether there is anything to draw (a text with characters, an image with a sprite).
+    virtual bool HasContent() const { return true; }
 
     Color GetColor() const { return color_; }
     void SetColor(Color color);
@@ -60,7 +71,7 @@ public:
 
     /// Made when the graphic is added if the object has none yet.
     RectTransform* GetRectTransform() const;
-    /// The point in the rect's local space (the screen is the world of a screen overlay).
+    /// The screen point in the rect's local space.
     Vector2 ScreenToLocal(Vector2 screenPoint) const;
     /// Inside the rect, edges included.
     bool ContainsScreenPoint(Vector2 screenPoint) const;

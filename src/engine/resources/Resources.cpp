@@ -1,0 +1,123 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/Debug.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::map<std::string, std::vector<std::string>, std::less<>> kinds{
+        {"text", {".txt", ".json", ".sql", ".csv", ".xml", ".srt", ".bytes"}},
+        {"bytes", {}},
+        {"json", {".json"}},
+    };
+    struct Typed {
+        std::string kind;
+        std::function<std::shared_ptr<void>(const std::filesystem::path&)> loader;
+    };
+    std::map<std::type_index, Typed> loaders;
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+bool IsFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+} // namespace
+
+std::filesystem::path Resources::Root() { return Folders::Content() / "Resources"; }
+
+bool Resources::IsAcceptableName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view name, std::string_view kind) {
+    if (!IsAcceptableName(name)) {
+        Debug::LogWarning("Refused resource name '" + std::string(name) + "'");
+        return std::nullopt;
+    }
+    auto& kinds = R().kinds;
+    auto it = kinds.find(kind);
+    if (it == kinds.end()) {
+        Debug::LogWarning("Unknown resource kind '" + std::string(kind) + "'");
+        return std::nullopt;
+    }
+    const auto base = Root() / std::string(name);
+    const auto& extensions = it->second;
+    // Without extensions the name is the file; otherwise a name may carry one of the kind's extensions.
+    bool named = extensions.empty();
+    for (auto& e : extensions)
+        if (name.size() > e.size() && name.ends_with(e)) named = true;
+    if (named && IsFile(base)) return base;
+    for (auto& e : extensions) {
+        auto p = base;
+        p += e;
+        if (IsFile(p)) return p;
+    }
+    return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view name, std::string_view kind) { return Find(name, kind).has_value(); }
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    auto p = Find(name, "text");
+    return p ? Files::ReadText(*p) : std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) {
+    auto p = Find(name, "bytes");
+    return p ? Files::ReadBytes(*p) : std::nullopt;
+}
+
+std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view name) {
+    auto p = Find(name, "json");
+    if (!p) return std::nullopt;
+    auto text = Files::ReadText(*p);
+    if (!text) return std::nullopt;
+    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        Debug::LogError("Resource '" + std::string(name) + "' is not valid JSON");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void Resources::RegisterKind(std::string kind, std::vector<std::string> extensions) {
+    R().kinds[std::move(kind)] = std::move(extensions);
+}
+
+void Resources::SetLoader(std::type_index type, std::string kind, AnyLoader loader) {
+    R().loaders.insert_or_assign(type, Registry::Typed{std::move(kind), std::move(loader)});
+}
+
+std::shared_ptr<void> Resources::LoadAs(std::type_index type, std::string_view name) {
+    auto& loaders = R().loaders;
+    auto it = loaders.find(type);
+    if (it == loaders.end()) {
+        Debug::LogError("No resource loader for the requested type ('" + std::string(name) + "')");
+        return nullptr;
+    }
+    auto p = Find(name, it->second.kind);
+    return p ? it->second.loader(*p) : nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/storage/Preferences.h"
+
+#include "engine/core/Debug.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+struct Store {
+    nlohmann::json values = nlohmann::json::object();
+    std::uint64_t generation = 0; // folder generation it was read under; 0 = not read
+    bool dirty = false;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+void Read(Store& s) {
+    s.values = nlohmann::json::object();
+    s.dirty = false;
+    s.generation = Folders::Generation();
+    auto text = Files::ReadText(Preferences::FilePath());
+    if (!text) return;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object())
+        s.values = std::move(parsed);
+    else
+        Debug::LogWarning("Preferences file is damaged; starting empty");
+}
+
+Store& Loaded() {
+    auto& s = S();
+    if (s.generation != Folders::Generation()) Read(s);
+    return s;
+}
+
+const nlohmann::json* Find(std::string_view key) {
+    auto& values = Loaded().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+std::filesystem::path Preferences::FilePath() { return Folders::PersistentData() / "preferences.json"; }
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const auto* v = Find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+std::int64_t Preferences::GetInt(std::string_view key, std::int64_t defaultValue) {
+    const auto* v = Find(key);
+    return v && v->is_number_integer() ? v->get<std::int64_t>() : defaultValue;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    auto& s = Loaded();
+    s.values[std::string(key)] = std::string(value);
+    s.dirty = true;
+}
+
+void Preferences::SetInt(std::string_view key, std::int64_t value) {
+    auto& s = Loaded();
+    s.values[std::string(key)] = value;
+    s.dirty = true;
+}
+
+bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto& s = Loaded();
+    if (s.values.erase(std::string(key)) > 0) s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    auto& s = Loaded();
+    s.values = nlohmann::json::object();
+    s.dirty = true;
+}
+
+bool Preferences::Save() {
+    auto& s = Loaded();
+    if (!s.dirty) return true;
+    auto path = FilePath();
+    // The store may hold session tokens, so only the user reads it.
+    if (!Files::MakeFolder(path.parent_path()) || !Files::WriteText(path, s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), FileAccess::Private)) {
+        Debug::LogError("Preferences could not be saved");
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+void Preferences::Reload() { Read(S()); }
+
+} // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/storage/Settings.h"
+
+#include "engine/core/Debug.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+
+#include <optional>
+
+namespace engine {
+namespace {
+
+struct State {
+    nlohmann::json values = nlohmann::json::object();
+    bool loaded = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path, bool required) {
+    auto text = Files::ReadText(path);
+    if (!text) {
+        if (required) Debug::LogWarning("Settings file missing: " + path.string());
+        return std::nullopt;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (!parsed.is_object()) {
+        Debug::LogError("Settings file is not a JSON object: " + path.string());
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void Merge(nlohmann::json& into, const nlohmann::json& from) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        auto& slot = into[it.key()];
+        if (slot.is_object() && it->is_object())
+            Merge(slot, *it);
+        else
+            slot = *it;
+    }
+}
+
+const nlohmann::json& Values() {
+    if (!S().loaded) Settings::Load();
+    return S().values;
+}
+
+} // namespace
+
+void Settings::Load(const std::filesystem::path& overrideFile) {
+    auto& s = S();
+    s.values = ReadObject(Folders::Content() / "settings.json", true).value_or(nlohmann::json::object());
+    const bool named = !overrideFile.empty();
+    auto local = ReadObject(named ? overrideFile : Folders::Config() / "settings.json", named);
+    if (local) Merge(s.values, *local);
+    s.loaded = true;
+}
+
+void Settings::Use(nlohmann::json settings) {
+    auto& s = S();
+    s.values = settings.is_object() ? std::move(settings) : nlohmann::json::object();
+    s.loaded = true;
+}
+
+const nlohmann::json& Settings::All() { return Values(); }
+
+const nlohmann::json& Settings::Value(std::string_view key) {
+    static const nlohmann::json none;
+    const auto& v = Values();
+    auto it = v.find(key);
+    return it == v.end() ? none : *it;
+}
+
+std::string Settings::String(std::string_view key, std::string_view defaultValue) {
+    const auto& v = Value(key);
+    return v.is_string() ? v.get<std::string>() : std::string(defaultValue);
+}
+
+std::int64_t Settings::Int(std::string_view key, std::int64_t defaultValue) {
+    const auto& v = Value(key);
+    return v.is_number_integer() ? v.get<std::int64_t>() : defaultValue;
+}
+
+double Settings::Number(std::string_view key, double defaultValue) {
+    const auto& v = Value(key);
+    return v.is_number() ? v.get<double>() : defaultValue;
+}
+
+bool Settings::Bool(std::string_view key, bool defaultValue) {
+    const auto& v = Value(key);
+    return v.is_boolean() ? v.get<bool>() : defaultValue;
+}
+
+} // namespace engine

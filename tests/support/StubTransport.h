@@ -1,0 +1,62 @@
+// A web transport for tests that sends nothing: each request ends on the next pump with a set outcome.
+#pragma once
+
+#include "engine/web/WebTransport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// By default every request fails as if its host name could not be resolved.
+class StubTransport final : public engine::WebTransport {
+public:
+    engine::WebError error = engine::WebError::CannotResolve;
+    long status = 0;
+    std::string reply;
+    std::vector<std::string> urls; // every address started, in order
+
+    void Start(const std::shared_ptr<engine::WebExchange>& exchange) override {
+        urls.push_back(exchange->url);
+        pending_.push_back(exchange);
+    }
+    void Cancel(engine::WebExchange& exchange) override {
+        std::erase_if(pending_, [&](auto& p) { return p.get() == &exchange; });
+    }
+    void Pump() override {
+        auto batch = std::move(pending_);
+        pending_.clear();
+        for (auto& ex : batch) {
+            if (!reply.empty()) ex->Receive(reply.data(), reply.size(), status, static_cast<std::int64_t>(reply.size()));
+            ex->Finish(error, status);
+        }
+    }
+    std::size_t ActiveCount() const override { return pending_.size(); }
+    std::vector<std::shared_ptr<engine::WebExchange>> TakeAll() override {
+        auto all = std::move(pending_);
+        pending_.clear();
+        return all;
+    }
+
+private:
+    std::vector<std::shared_ptr<engine::WebExchange>> pending_;
+};
+
+/// Installs a stub for one scope and puts the real transport back afterwards.
+class ScopedStubTransport {
+public:
+    ScopedStubTransport() {
+        auto stub = std::make_unique<StubTransport>();
+        stub_ = stub.get();
+        engine::Web::SetTransport(std::move(stub));
+    }
+    ~ScopedStubTransport() { engine::Web::SetTransport(nullptr); }
+    StubTransport& operator*() { return *stub_; }
+    StubTransport* operator->() { return stub_; }
+
+private:
+    StubTransport* stub_;
+};
+
+} // namespace testing_support

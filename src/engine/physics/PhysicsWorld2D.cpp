@@ -220,8 +220,9 @@ Rigidbody2D* PhysicsWorld2D::AttachedBody(const Collider2D* c) const {
 }
 
 Rigidbody2D* PhysicsWorld2D::FindBodyFor(const Collider2D* c) const {
+    // The nearest enabled body above; one that is not simulated keeps its colliders out entirely.
     for (const SceneObject* o = c->Owner(); o; o = o->Parent())
-        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_) return rb;
+        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->Enabled() && !rb->IsDestroying()) return rb;
     return nullptr;
 }
 
@@ -262,6 +263,12 @@ void PhysicsWorld2D::Attach(Entry& e) {
     ClearFixtures(e);
     e.body = FindBodyFor(e.collider);
     const Transform* t = e.collider->Owner()->GetTransform();
+    if (e.body && !e.body->body_) {
+        if (e.ownStatic) world_->DestroyBody(e.ownStatic);
+        e.ownStatic = nullptr;
+        e.host = nullptr;
+        return;
+    }
     if (e.body) {
         if (e.ownStatic) world_->DestroyBody(e.ownStatic);
         e.ownStatic = nullptr;
@@ -492,7 +499,8 @@ void PhysicsWorld2D::SyncTransforms() {
             rb->writtenAngle_ = angle;
         }
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) SyncEntry(*entries_[i]);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->host) SyncEntry(*entries_[i]);
     SyncJoints();
 }
 

@@ -58,8 +58,19 @@ public:
         return n;
     }
 
-    void Raise(Args... args) {
+    void Raise(Args... args) { RaiseWith<true>(args...); }
+    void operator()(Args... args) { Raise(args...); }
+    /// As Raise, but a listener's exception ends the raise and reaches the caller.
+    void RaiseUnguarded(Args... args) { RaiseWith<false>(args...); }
+
+private:
+    template <bool Guard>
+    void RaiseWith(Args... args) {
         ++raising_;
+        struct EndRaise {
+            Event* e;
+            ~EndRaise() { e->EndRaising(); }
+        } endRaise{this};
         const std::size_t n = slots_.size();
         for (std::size_t i = 0; i < n; ++i) {
             auto& s = slots_[i];
@@ -73,8 +84,13 @@ public:
                     continue;
                 }
             }
-            Guarded(owner, [&] { s.fn(args...); });
+            if constexpr (Guard)
+                Guarded(owner, [&] { s.fn(args...); });
+            else
+                s.fn(args...);
         }
+    }
+    void EndRaising() {
         if (--raising_ == 0) {
             if (!added_.empty()) {
                 for (auto& s : added_) slots_.push_back(std::move(s));
@@ -83,9 +99,7 @@ public:
             if (dirty_) Compact();
         }
     }
-    void operator()(Args... args) { Raise(args...); }
 
-private:
     struct Slot {
         std::uint64_t id;
         Listener fn;
@@ -137,6 +151,8 @@ public:
 
     /// Runtime listeners, in the order they were added.
     void Invoke(Args... args) { listeners_.Raise(args...); }
+    /// As Invoke, but a listener's exception ends the raise and reaches the caller.
+    void InvokeUnguarded(Args... args) { listeners_.RaiseUnguarded(args...); }
 
 private:
     template <class F>

@@ -1,0 +1,84 @@
+#include "engine/render/AssetFiles.h"
+
+#include "engine/core/Debug.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Debug::LogError("cannot read " + path);
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const DecodeLimits& limits) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    texture->SetName(StemOf(path));
+    if (!texture->LoadImage(*bytes, limits)) return nullptr;
+    return texture;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::string& path, float pixelsPerUnit, Vector2 pivot) {
+    auto texture = LoadTexture(path);
+    if (!texture) return nullptr;
+    const Rect whole(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    return Sprite::Create(std::move(texture), whole, pivot, pixelsPerUnit);
+}
+
+std::shared_ptr<Material> LoadMaterial(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!json.is_object()) {
+        Debug::LogError("material " + path + " is not a JSON object");
+        return nullptr;
+    }
+    auto material = std::make_shared<Material>(json.value("shader", std::string("Sprites/Default")));
+    material->SetName(StemOf(path));
+    auto each = [&](const char* key, auto&& apply) {
+        if (auto it = json.find(key); it != json.end() && it->is_object())
+            for (auto& [name, value] : it->items()) apply(name, value);
+    };
+    each("colors", [&](const std::string& name, const nlohmann::json& v) {
+        Color c;
+        if (v.is_string() && ColorUtility::TryParseHtmlString(v.get<std::string>(), c)) material->SetColor(name, c);
+        else Debug::LogWarning("material " + path + ": colour " + name + " is not a colour text");
+    });
+    each("floats", [&](const std::string& name, const nlohmann::json& v) {
+        if (v.is_number()) material->SetFloat(name, v.get<float>());
+        else Debug::LogWarning("material " + path + ": " + name + " is not a number");
+    });
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    each("textures", [&](const std::string& name, const nlohmann::json& v) {
+        if (!v.is_string()) return;
+        const std::filesystem::path relative(v.get<std::string>());
+        for (const auto& part : relative)
+            if (part == "..") {
+                Debug::LogError("material " + path + ": texture path " + relative.string() + " leaves its folder");
+                return;
+            }
+        if (relative.is_absolute()) {
+            Debug::LogError("material " + path + ": texture path " + relative.string() + " leaves its folder");
+            return;
+        }
+        if (auto texture = LoadTexture((folder / v.get<std::string>()).string())) material->SetTexture(name, texture);
+    });
+    return material;
+}
+
+} // namespace engine

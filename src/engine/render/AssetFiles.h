@@ -1,0 +1,28 @@
+// Loading textures, sprites and materials from files, for use until the resource kinds take them over.
+#pragma once
+
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture2D.h"
+#include "engine/render/Material.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The whole file, or nullopt (logged) when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+
+/// A PNG or JPG file as a texture named after the file (without folder and extension); nullptr, logged,
+/// on failure.
+std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const DecodeLimits& limits = {});
+/// The whole picture as one sprite.
+std::shared_ptr<Sprite> LoadSprite(const std::string& path, float pixelsPerUnit = 100, Vector2 pivot = {0.5f, 0.5f});
+/// A JSON material: {"shader": text, "colors": {name: "#RRGGBBAA"}, "floats": {name: number},
+/// "textures": {name: image path inside the material's folder}}; every key optional. A texture path
+/// that is absolute or holds ".." is refused.
+std::shared_ptr<Material> LoadMaterial(const std::string& path);
+
+} // namespace engine

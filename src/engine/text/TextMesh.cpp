@@ -1,0 +1,34 @@
+#include "engine/text/TextMesh.h"
+
+namespace engine {
+
+TextSettings TextMesh::Settings() const {
+    TextSettings s;
+    s.font = font_;
+    s.fontSize = EffectiveFontSize();
+    s.lineSpacing = lineSpacing_;
+    s.richText = richText_;
+    s.color = color_;
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.alignment = static_cast<TextAnchor>(static_cast<int>(alignment_));
+    return s;
+}
+
+const TextLayout& TextMesh::Layout() const {
+    // First the block's size, then the block placed so that its anchor point is the origin.
+    TextSettings s = Settings();
+    const TextLayout& measured = measure_.Populate(text_, s);
+    const int column = static_cast<int>(anchor_) % 3, row = static_cast<int>(anchor_) / 3;
+    s.size = {measured.preferredWidth, measured.preferredHeight};
+    s.pivot = {0.5f * static_cast<float>(column), 1 - 0.5f * static_cast<float>(row)};
+    return place_.Populate(text_, s);
+}
+
+Bounds TextMesh::LocalBounds() const {
+    const TextLayout& l = Layout();
+    const float k = Scale();
+    return Bounds::FromMinMax(Vector3(l.boundsMin * k), Vector3(l.boundsMax * k));
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+// ResourceHelper: a scene component whose operation scenes call to let go of resources nothing uses.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace ZestLib {
+
+class ResourceHelper : public engine::Behaviour {
+public:
+    /// Resources are shared and freed as soon as their last user lets go, so there is never an unused one
+    /// left to unload; the operation stays for the scenes that call it.
+    void UnloadUnusedAssets() {}
+};
+
+/// How a camera image is turned before use.
+struct TextureUtilities {
+    enum class Orientation { Landscape = 0, LandscapeFlipped = 1, Portrait = 2, PortraitFlipped = 3 };
+};
+
+} // namespace ZestLib

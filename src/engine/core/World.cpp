@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -318,7 +319,17 @@ void World::CompactBehaviours() {
     behaviourHoles_ = 0;
 }
 
+bool World::LoadScene(std::string_view name) {
+    if (stepping_) {
+        if (!scene::CanReadScene(name)) return false;
+        pendingScene_ = std::string(name);
+        return true;
+    }
+    return scene::LoadSceneSingle(*this, name) != nullptr;
+}
+
 void World::Step() {
+    stepping_ = true;
     const double now = clock_->Now();
     const double raw = std::max(0.0, now - lastClock_);
     lastClock_ = now;
@@ -373,6 +384,12 @@ void World::Step() {
         destroyBatch_.clear();
     }
     CompactBehaviours();
+    stepping_ = false;
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        scene::LoadSceneSingle(*this, name);
+    }
 }
 
 void World::SetApplicationFocus(bool focused) {

@@ -6,6 +6,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/transform/Transform.h"
 
 #include "support/TestWorld.h"
@@ -281,4 +284,52 @@ TEST(RenderSorting, CameraIntoRenderTextureClearsToItsBackground) {
     renderer.RenderCamera(tw.world(), *camera, target);
     EXPECT_EQ(Color32(target.Pixels().GetPixel(7, 3)), Color32(camera->BackgroundColor()));
     EXPECT_EQ(renderer.LastFrame().size(), 1u);
+}
+
+TEST(RenderSorting, CanvasesDrawTheirTextsInHierarchyOrder) {
+    testing_support::TestWorld tw;
+    std::map<const Component*, std::string> names;
+    auto sprite = SquareSprite();
+    auto addSprite = [&](const char* name, int order) {
+        auto* r = tw.Create(name)->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingOrder(order);
+        names[r] = name;
+    };
+    auto addText = [&](const char* name, SceneObject* parent, const char* text = "x") {
+        auto* t = tw.Create(name, parent)->AddComponent<Text>();
+        t->SetText(text);
+        names[t] = name;
+        return t;
+    };
+    auto* camera = tw.Create("cam")->AddComponent<Camera>();
+    auto* overlay = tw.Create("overlay");
+    overlay->AddComponent<Canvas>();
+    addText("o1", overlay);
+    auto* world = tw.Create("hud");
+    auto* worldCanvas = world->AddComponent<Canvas>();
+    worldCanvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    worldCanvas->SetWorldCamera(camera);
+    worldCanvas->SetSortingOrder(5);
+    addText("w-b", world);
+    auto* nested = tw.Create("nested", world);
+    nested->AddComponent<Canvas>();
+    addText("w-a", nested); // joins the parent canvas, after w-b in hierarchy order
+    auto* popup = tw.Create("popup", world);
+    popup->AddComponent<Canvas>()->SetOverrideSorting(true);
+    popup->GetComponent<Canvas>()->SetSortingOrder(-1);
+    addText("popup-text", popup);
+    addText("empty", world, "");
+    addText("no-canvas", nullptr);
+    addSprite("s10", 10);
+    addSprite("s0", 0);
+
+    NullRenderer renderer;
+    renderer.Render(tw.world());
+    std::vector<std::string> order;
+    for (const DrawCall& d : renderer.LastFrame()) order.push_back(names[d.component]);
+    EXPECT_EQ(order, (std::vector<std::string>{"popup-text", "s0", "w-b", "w-a", "s10", "o1"}));
+    EXPECT_EQ(renderer.LastFrame()[2].canvas, worldCanvas);
+    EXPECT_NE(renderer.LastFrame()[2].graphic, nullptr);
+    EXPECT_EQ(renderer.LastFrame()[2].renderer, nullptr);
 }

@@ -22,7 +22,7 @@ struct DecodedImage {
 struct DecodeLimits {
     int maxWidth = 8192;
     int maxHeight = 8192;
-    std::int64_t maxPixels = 8192LL * 8192LL;
+    std::int64_t maxPixels = 4096LL * 4096LL;
 };
 
 enum class ImageFileKind { Unknown, Png, Jpg };

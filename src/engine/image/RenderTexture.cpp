@@ -1,4 +1,5 @@
 #include "engine/image/RenderTexture.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 
@@ -34,3 +35,12 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::RenderTexture) {
+    using engine::RenderTexture;
+    type.Base<engine::Asset>()
+        .Property("width", &RenderTexture::Width)
+        .Property("height", &RenderTexture::Height)
+        .Property("depth", &RenderTexture::Depth)
+        .Method("Release", &RenderTexture::Release);
+}

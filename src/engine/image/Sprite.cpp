@@ -1,4 +1,5 @@
 #include "engine/image/Sprite.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 
@@ -41,3 +42,14 @@ Rect Sprite::UvRect() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Sprite) {
+    using engine::Sprite;
+    type.Base<engine::Asset>()
+        .Property("texture", &Sprite::Texture)
+        .Property("rect", &Sprite::GetRect)
+        .Property("pivot", &Sprite::Pivot)
+        .Property("pixelsPerUnit", &Sprite::PixelsPerUnit)
+        .Property("bounds", &Sprite::GetBounds)
+        .Method("Create", &Sprite::Create);
+}

@@ -1,4 +1,5 @@
 #include "engine/image/Texture2D.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 
@@ -230,3 +231,27 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const { return EncodePng(ToIm
 std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const { return EncodeJpg(ToImage(false), quality); }
 
 } // namespace engine
+
+ZS_REFLECT(engine::TextureFormat) {
+    using engine::TextureFormat;
+    type.Enum("RGBA32", TextureFormat::RGBA32).Enum("RGB24", TextureFormat::RGB24).Enum("RGBAFloat", TextureFormat::RGBAFloat);
+}
+
+ZS_REFLECT(engine::FilterMode) { type.Enum("Point", engine::FilterMode::Point).Enum("Bilinear", engine::FilterMode::Bilinear); }
+
+ZS_REFLECT(engine::Asset) {
+    type.Base<engine::Object>().Property("name", &engine::Asset::Name, &engine::Asset::SetName);
+}
+
+ZS_REFLECT(engine::Texture2D) {
+    using engine::Texture2D;
+    type.Base<engine::Asset>()
+        .Property("width", &Texture2D::Width)
+        .Property("height", &Texture2D::Height)
+        .Property("format", &Texture2D::Format)
+        .Property("isReadable", &Texture2D::IsReadable)
+        .Property("filterMode", &Texture2D::GetFilterMode, &Texture2D::SetFilterMode)
+        .Method("GetPixel", &Texture2D::GetPixel)
+        .Method("SetPixel", &Texture2D::SetPixel)
+        .Method("GetPixelBilinear", &Texture2D::GetPixelBilinear);
+}

@@ -1,6 +1,7 @@
 #include "engine/render/AssetFiles.h"
 
 #include "engine/core/Debug.h"
+#include "engine/resources/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,15 @@ namespace engine {
 namespace {
 
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+[[maybe_unused]] const bool registered = [] {
+    const std::vector<std::string> images{".png", ".jpg", ".jpeg"};
+    Resources::RegisterLoader<Texture2D>("textures", images, [](const std::filesystem::path& p) { return LoadTexture(p.string()); });
+    Resources::RegisterLoader<Sprite>("sprites", images, [](const std::filesystem::path& p) { return LoadSprite(p.string()); });
+    Resources::RegisterLoader<Material>("materials", {".mat", ".json"},
+                                        [](const std::filesystem::path& p) { return LoadMaterial(p.string()); });
+    return true;
+}();
 
 } // namespace
 
@@ -63,20 +73,10 @@ std::shared_ptr<Material> LoadMaterial(const std::string& path) {
         if (v.is_number()) material->SetFloat(name, v.get<float>());
         else Debug::LogWarning("material " + path + ": " + name + " is not a number");
     });
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     each("textures", [&](const std::string& name, const nlohmann::json& v) {
         if (!v.is_string()) return;
-        const std::filesystem::path relative(v.get<std::string>());
-        for (const auto& part : relative)
-            if (part == "..") {
-                Debug::LogError("material " + path + ": texture path " + relative.string() + " leaves its folder");
-                return;
-            }
-        if (relative.is_absolute()) {
-            Debug::LogError("material " + path + ": texture path " + relative.string() + " leaves its folder");
-            return;
-        }
-        if (auto texture = LoadTexture((folder / v.get<std::string>()).string())) material->SetTexture(name, texture);
+        if (auto texture = Resources::Load<Texture2D>(v.get<std::string>())) material->SetTexture(name, texture);
+        else Debug::LogError("material " + path + ": texture " + v.get<std::string>() + " not found");
     });
     return material;
 }

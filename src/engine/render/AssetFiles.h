@@ -1,4 +1,4 @@
-// Loading textures, sprites and materials from files, for use until the resource kinds take them over.
+// Textures, sprites and materials from files, and their resource kinds ("textures", "sprites", "materials").
 #pragma once
 
 #include "engine/image/Sprite.h"
@@ -21,8 +21,11 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const DecodeLimi
 /// The whole picture as one sprite.
 std::shared_ptr<Sprite> LoadSprite(const std::string& path, float pixelsPerUnit = 100, Vector2 pivot = {0.5f, 0.5f});
 /// A JSON material: {"shader": text, "colors": {name: "#RRGGBBAA"}, "floats": {name: number},
-/// "textures": {name: image path inside the material's folder}}; every key optional. A texture path
-/// that is absolute or holds ".." is refused.
+/// "textures": {name: texture resource name}}; every key optional.
+///
+/// As resources: Resources::Load<Texture2D>(name) and Load<Sprite>(name) read ".png", ".jpg" or ".jpeg"
+/// (a sprite is the whole picture, pivot at the centre, 100 pixels a unit); Load<Material>(name) reads
+/// ".mat" or ".json" as above.
 std::shared_ptr<Material> LoadMaterial(const std::string& path);
 
 } // namespace engine

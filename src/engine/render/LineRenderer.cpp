@@ -1,4 +1,5 @@
 #include "engine/render/LineRenderer.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -114,3 +115,37 @@ void TrailRenderer::LateUpdate() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::PolylineRenderer) {
+    using engine::PolylineRenderer;
+    type.Base<engine::Renderer>()
+        .Property("positionCount", &PolylineRenderer::PositionCount, &PolylineRenderer::SetPositionCount)
+        .Property("startWidth", &PolylineRenderer::StartWidth, &PolylineRenderer::SetStartWidth)
+        .Property("endWidth", &PolylineRenderer::EndWidth, &PolylineRenderer::SetEndWidth)
+        .Property("widthMultiplier", &PolylineRenderer::WidthMultiplier, &PolylineRenderer::SetWidthMultiplier)
+        .Property("startColor", &PolylineRenderer::StartColor, &PolylineRenderer::SetStartColor)
+        .Property("endColor", &PolylineRenderer::EndColor, &PolylineRenderer::SetEndColor)
+        .Property("numCapVertices", &PolylineRenderer::NumCapVertices, &PolylineRenderer::SetNumCapVertices)
+        .Property("numCornerVertices", &PolylineRenderer::NumCornerVertices, &PolylineRenderer::SetNumCornerVertices)
+        .Method("GetPosition", &PolylineRenderer::GetPosition)
+        .Method("SetPosition", &PolylineRenderer::SetPosition);
+}
+
+ZS_REFLECT(engine::LineRenderer) {
+    using engine::LineRenderer;
+    type.Base<engine::PolylineRenderer>()
+        .Property("loop", &LineRenderer::Loop, &LineRenderer::SetLoop)
+        .Property("useWorldSpace", &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace)
+        .Property("positions", [](const LineRenderer& l) { return l.Positions(); },
+                  [](LineRenderer& l, const std::vector<engine::Vector3>& p) { l.SetPositions(p); });
+}
+
+ZS_REFLECT(engine::TrailRenderer) {
+    using engine::TrailRenderer;
+    type.Base<engine::PolylineRenderer>()
+        .Property("time", &TrailRenderer::Time, &TrailRenderer::SetTime)
+        .Property("minVertexDistance", &TrailRenderer::MinVertexDistance, &TrailRenderer::SetMinVertexDistance)
+        .Property("emitting", &TrailRenderer::Emitting, &TrailRenderer::SetEmitting)
+        .Method("Clear", &TrailRenderer::Clear)
+        .Method("AddPosition", &TrailRenderer::AddPosition);
+}

@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -33,3 +34,11 @@ bool Material::HasProperty(const std::string& name) const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Material) {
+    using engine::Material;
+    type.Base<engine::Asset>()
+        .Property("shader", &Material::Shader, &Material::SetShader)
+        .Property("color", [](const Material& m) { return m.GetColor(); }, [](Material& m, engine::Color c) { m.SetColor(c); })
+        .Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture);
+}

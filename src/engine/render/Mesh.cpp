@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 
@@ -106,3 +107,13 @@ void Mesh::RecalculateNormals() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Mesh) {
+    using engine::Mesh;
+    type.Base<engine::Asset>()
+        .Property("vertexCount", &Mesh::VertexCount)
+        .Property("bounds", &Mesh::GetBounds, &Mesh::SetBounds)
+        .Method("Clear", &Mesh::Clear)
+        .Method("RecalculateBounds", &Mesh::RecalculateBounds)
+        .Method("RecalculateNormals", &Mesh::RecalculateNormals);
+}

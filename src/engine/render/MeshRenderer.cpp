@@ -1,4 +1,5 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -23,3 +24,12 @@ bool MeshRenderer::IsVisible() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::MeshFilter) {
+    using engine::MeshFilter;
+    type.Base<engine::Component>()
+        .Property("sharedMesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh)
+        .Property("mesh", &MeshFilter::GetMesh, &MeshFilter::SetSharedMesh);
+}
+
+ZS_REFLECT(engine::MeshRenderer) { type.Base<engine::Renderer>(); }

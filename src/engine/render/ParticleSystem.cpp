@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -71,3 +72,32 @@ void ParticleSystem::Update() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::ParticleSystem::MainModule) {
+    using M = engine::ParticleSystem::MainModule;
+    type.Name("ParticleSystem.MainModule")
+        .Field("duration", &M::duration)
+        .Field("loop", &M::loop)
+        .Field("playOnAwake", &M::playOnAwake)
+        .Field("startLifetime", &M::startLifetime)
+        .Field("startSpeed", &M::startSpeed)
+        .Field("startSize", &M::startSize)
+        .Field("startColor", &M::startColor)
+        .Field("maxParticles", &M::maxParticles);
+}
+
+ZS_REFLECT(engine::ParticleSystem) {
+    using engine::ParticleSystem;
+    type.Base<engine::Behaviour>()
+        .Property("main", [](ParticleSystem& p) { return p.Main(); },
+                  [](ParticleSystem& p, const ParticleSystem::MainModule& m) { p.Main() = m; })
+        .Property("startColor", &ParticleSystem::StartColor, &ParticleSystem::SetStartColor)
+        .Property("isPlaying", &ParticleSystem::IsPlaying)
+        .Property("isPaused", &ParticleSystem::IsPaused)
+        .Property("isStopped", &ParticleSystem::IsStopped)
+        .Property("isEmitting", &ParticleSystem::IsEmitting)
+        .Property("time", &ParticleSystem::PlaybackTime)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Pause", &ParticleSystem::Pause)
+        .Method("Clear", &ParticleSystem::Clear);
+}

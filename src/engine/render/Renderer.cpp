@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/transform/Transform.h"
 
@@ -27,3 +28,16 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Renderer) {
+    using engine::Renderer;
+    type.Base<engine::Behaviour>()
+        .Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
+        .Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
+        .Property("sharedMaterial", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial)
+        .Property("material", &Renderer::GetMaterial, &Renderer::SetSharedMaterial)
+        .Property("bounds", &Renderer::WorldBounds)
+        .Property("shadowCasting", &Renderer::ShadowCasting, &Renderer::SetShadowCasting)
+        .Property("receiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows)
+        .Property("isVisible", &Renderer::IsVisible);
+}

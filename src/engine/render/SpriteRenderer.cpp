@@ -1,4 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -11,3 +12,20 @@ Bounds SpriteRenderer::LocalBounds() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::SpriteMaskInteraction) {
+    using engine::SpriteMaskInteraction;
+    type.Enum("None", SpriteMaskInteraction::None)
+        .Enum("VisibleInsideMask", SpriteMaskInteraction::VisibleInsideMask)
+        .Enum("VisibleOutsideMask", SpriteMaskInteraction::VisibleOutsideMask);
+}
+
+ZS_REFLECT(engine::SpriteRenderer) {
+    using engine::SpriteRenderer;
+    type.Base<engine::Renderer>()
+        .Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
+        .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
+        .Property("flipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX)
+        .Property("flipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY)
+        .Property("maskInteraction", &SpriteRenderer::MaskInteraction, &SpriteRenderer::SetMaskInteraction);
+}

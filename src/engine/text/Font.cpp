@@ -1,7 +1,9 @@
 #include "engine/text/Font.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
 #include "engine/render/AssetFiles.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +22,11 @@ FT_Library Library() {
     }();
     return library;
 }
+
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterLoader<Font>("fonts", {".ttf", ".otf"}, [](const std::filesystem::path& p) { return Font::Load(p.string()); });
+    return true;
+}();
 
 } // namespace
 
@@ -106,3 +113,7 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int size) const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Font) {
+    type.Base<engine::Asset>().Property("familyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
+}

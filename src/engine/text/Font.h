@@ -27,6 +27,7 @@ struct GlyphInfo {
     float MinY() const { return bearingY - height; }
 };
 
+/// As resources: Resources::Load<Font>(name) reads ".ttf" or ".otf" (kind "fonts").
 /// Metrics are unhinted, so they scale smoothly with size. Glyphs are cached per code point and size;
 /// fonts are used on the main thread only.
 class Font : public Asset {

@@ -1,7 +1,7 @@
 // Text: the UI text component, laid out in its RectTransform's rectangle, with per-character geometry.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/render/Graphic.h"
 #include "engine/text/TextLayout.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class RectTransform;
 /// or pivot changed, so reading it every frame costs a comparison. Positions are in the rectangle's own
 /// space (the pivot at the origin), in canvas units. Adding it makes the object's transform a
 /// RectTransform.
-class Text : public Behaviour {
+class Text : public Graphic {
 public:
     static constexpr bool kDisallowMultiple = true;
 
@@ -45,11 +45,8 @@ public:
     void SetResizeTextMinSize(int size) { settings_.minSize = size; }
     int ResizeTextMaxSize() const { return settings_.maxSize; }
     void SetResizeTextMaxSize(int size) { settings_.maxSize = size; }
-    /// The tint of every character; colour tags replace it for their span.
-    Color GetColor() const { return settings_.color; }
-    void SetColor(Color c) { settings_.color = c; }
-    bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    /// The graphic's colour tints every character; colour tags replace it for their span.
+    bool HasContent() const override { return !text_.empty(); }
 
     RectTransform* GetRectTransform() const;
     /// The current layout (made or reused as described above).
@@ -65,7 +62,6 @@ private:
     std::string text_;
     mutable TextSettings settings_;
     mutable TextGenerator generator_;
-    bool raycastTarget_ = true;
 };
 
 } // namespace engine

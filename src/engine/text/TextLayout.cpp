@@ -1,4 +1,5 @@
 #include "engine/text/TextLayout.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <optional>
@@ -259,3 +260,24 @@ const TextLayout& TextGenerator::Populate(std::string_view text, const TextSetti
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::TextAnchor) {
+    using engine::TextAnchor;
+    type.Enum("UpperLeft", TextAnchor::UpperLeft)
+        .Enum("UpperCenter", TextAnchor::UpperCenter)
+        .Enum("UpperRight", TextAnchor::UpperRight)
+        .Enum("MiddleLeft", TextAnchor::MiddleLeft)
+        .Enum("MiddleCenter", TextAnchor::MiddleCenter)
+        .Enum("MiddleRight", TextAnchor::MiddleRight)
+        .Enum("LowerLeft", TextAnchor::LowerLeft)
+        .Enum("LowerCenter", TextAnchor::LowerCenter)
+        .Enum("LowerRight", TextAnchor::LowerRight);
+}
+
+ZS_REFLECT(engine::HorizontalWrapMode) {
+    type.Enum("Wrap", engine::HorizontalWrapMode::Wrap).Enum("Overflow", engine::HorizontalWrapMode::Overflow);
+}
+
+ZS_REFLECT(engine::VerticalWrapMode) {
+    type.Enum("Truncate", engine::VerticalWrapMode::Truncate).Enum("Overflow", engine::VerticalWrapMode::Overflow);
+}

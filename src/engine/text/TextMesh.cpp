@@ -1,4 +1,5 @@
 #include "engine/text/TextMesh.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -32,3 +33,22 @@ Bounds TextMesh::LocalBounds() const {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::TextAlignment) {
+    using engine::TextAlignment;
+    type.Enum("Left", TextAlignment::Left).Enum("Center", TextAlignment::Center).Enum("Right", TextAlignment::Right);
+}
+
+ZS_REFLECT(engine::TextMesh) {
+    using engine::TextMesh;
+    type.Base<engine::Renderer>()
+        .Property("text", &TextMesh::GetText, &TextMesh::SetText)
+        .Property("font", &TextMesh::GetFont, &TextMesh::SetFont)
+        .Property("fontSize", &TextMesh::FontSize, &TextMesh::SetFontSize)
+        .Property("characterSize", &TextMesh::CharacterSize, &TextMesh::SetCharacterSize)
+        .Property("anchor", &TextMesh::Anchor, &TextMesh::SetAnchor)
+        .Property("alignment", &TextMesh::Alignment, &TextMesh::SetAlignment)
+        .Property("lineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing)
+        .Property("richText", &TextMesh::RichText, &TextMesh::SetRichText)
+        .Property("color", &TextMesh::GetColor, &TextMesh::SetColor);
+}

@@ -4,6 +4,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/SceneSource.h"
+#include "foundation/config/RuntimeInitializers.h"
 
 #include <charconv>
 #include <cstdio>
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     // Content next to the executable wins; a build tree reads the source tree's.
     std::error_code ec;
     if (!std::filesystem::is_directory(engine::scene::ContentRoot(), ec)) engine::scene::SetContentRoot(ZS_SOURCE_DIR "/content");
-    world.LoadScene(StartSceneName());
+    ZestLib::RuntimeInitializers::LoadFirstScene(world, StartSceneName());
 
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {

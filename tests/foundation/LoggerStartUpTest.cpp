@@ -63,10 +63,11 @@ TEST(LoggerStartUp, TheSecondPhaseSetsUpLoggingAfterTheFirstSceneWokeAndBeforeIt
     EXPECT_EQ(StartUpProbe::handlersAtAwake, 0u);
     EXPECT_GE(StartUpProbe::handlersAtStart, 2u);
     EXPECT_EQ(w.CountLog(LogType::Warning, "awake"), 0); // logged before any handler: lost
-    EXPECT_EQ(w.CountLog(LogType::Warning, "StartUpProbe.Start: started"), 1);
+    const std::string probe = kSourceLocationNamesClasses ? "StartUpProbe" : "";
+    EXPECT_EQ(w.CountLog(LogType::Warning, probe + ".Start: started"), 1);
     EXPECT_EQ(w.CountLog(LogType::Log, "below the minimum"), 0);
     EXPECT_EQ(w.CountLog(LogType::Log, "not opted in"), 0);
-    EXPECT_EQ(w.CountLog(LogType::Log, "StartUpProbe.Start: opted in"), 1);
+    EXPECT_EQ(w.CountLog(LogType::Log, probe + ".Start: opted in"), 1);
 
     // A later scene load does not run the phase again.
     engine::scene::SetSceneReader([](std::string_view) -> std::optional<std::string> { return R"({"objects": []})"; });

@@ -282,45 +282,45 @@ void SpringJoint2D::SetDampingRatio(float ratio) {
 ZS_REFLECT(engine::Joint2D) {
     using engine::Joint2D;
     type.Base<engine::Behaviour>()
-        .Property("anchor", &Joint2D::Anchor, &Joint2D::SetAnchor)
-        .Property("connectedAnchor", &Joint2D::ConnectedAnchor, &Joint2D::SetConnectedAnchor)
-        .Property("autoConfigureConnectedAnchor", &Joint2D::AutoConfigureConnectedAnchor, &Joint2D::SetAutoConfigureConnectedAnchor)
-        .Property("enableCollision", &Joint2D::EnableCollision, &Joint2D::SetEnableCollision);
+        .Property("Anchor", &Joint2D::Anchor, &Joint2D::SetAnchor)
+        .Property("ConnectedAnchor", &Joint2D::ConnectedAnchor, &Joint2D::SetConnectedAnchor)
+        .Property("AutoConfigureConnectedAnchor", &Joint2D::AutoConfigureConnectedAnchor, &Joint2D::SetAutoConfigureConnectedAnchor)
+        .Property("EnableCollision", &Joint2D::EnableCollision, &Joint2D::SetEnableCollision);
 }
 
 ZS_REFLECT(engine::WheelJoint2D) {
     using engine::WheelJoint2D;
     type.Base<engine::Joint2D>()
-        .Property("useMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
-        .Property("jointSpeed", &WheelJoint2D::JointSpeed);
+        .Property("UseMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
+        .Property("JointSpeed", &WheelJoint2D::JointSpeed);
 }
 
 ZS_REFLECT(engine::HingeJoint2D) {
     using engine::HingeJoint2D;
     type.Base<engine::Joint2D>()
-        .Property("useMotor", &HingeJoint2D::UseMotor, &HingeJoint2D::SetUseMotor)
-        .Property("useLimits", &HingeJoint2D::UseLimits, &HingeJoint2D::SetUseLimits)
-        .Property("jointAngle", &HingeJoint2D::JointAngle);
+        .Property("UseMotor", &HingeJoint2D::UseMotor, &HingeJoint2D::SetUseMotor)
+        .Property("UseLimits", &HingeJoint2D::UseLimits, &HingeJoint2D::SetUseLimits)
+        .Property("JointAngle", &HingeJoint2D::JointAngle);
 }
 
 ZS_REFLECT(engine::FixedJoint2D) {
     using engine::FixedJoint2D;
     type.Base<engine::Joint2D>()
-        .Property("frequency", &FixedJoint2D::Frequency, &FixedJoint2D::SetFrequency)
-        .Property("dampingRatio", &FixedJoint2D::DampingRatio, &FixedJoint2D::SetDampingRatio);
+        .Property("Frequency", &FixedJoint2D::Frequency, &FixedJoint2D::SetFrequency)
+        .Property("DampingRatio", &FixedJoint2D::DampingRatio, &FixedJoint2D::SetDampingRatio);
 }
 
 ZS_REFLECT(engine::DistanceJoint2D) {
     using engine::DistanceJoint2D;
     type.Base<engine::Joint2D>()
-        .Property("distance", &DistanceJoint2D::Distance, &DistanceJoint2D::SetDistance)
-        .Property("autoConfigureDistance", &DistanceJoint2D::AutoConfigureDistance, &DistanceJoint2D::SetAutoConfigureDistance)
-        .Property("maxDistanceOnly", &DistanceJoint2D::MaxDistanceOnly, &DistanceJoint2D::SetMaxDistanceOnly);
+        .Property("Distance", &DistanceJoint2D::Distance, &DistanceJoint2D::SetDistance)
+        .Property("AutoConfigureDistance", &DistanceJoint2D::AutoConfigureDistance, &DistanceJoint2D::SetAutoConfigureDistance)
+        .Property("MaxDistanceOnly", &DistanceJoint2D::MaxDistanceOnly, &DistanceJoint2D::SetMaxDistanceOnly);
 }
 
 ZS_REFLECT(engine::SpringJoint2D) {
     using engine::SpringJoint2D;
     type.Base<engine::DistanceJoint2D>()
-        .Property("frequency", &SpringJoint2D::Frequency, &SpringJoint2D::SetFrequency)
-        .Property("dampingRatio", &SpringJoint2D::DampingRatio, &SpringJoint2D::SetDampingRatio);
+        .Property("Frequency", &SpringJoint2D::Frequency, &SpringJoint2D::SetFrequency)
+        .Property("DampingRatio", &SpringJoint2D::DampingRatio, &SpringJoint2D::SetDampingRatio);
 }

@@ -2,10 +2,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/storage/Settings.h"
+#include "engine/reflect/Json.h"
+#include "engine/scene/SceneSource.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +40,17 @@ bool ParseArgs(int argc, char** argv, Options& out) {
     return true;
 }
 
+/// The start scene named in the settings; kept to this one function until the settings reader takes over.
+std::string StartSceneName() {
+    std::ifstream in(engine::scene::ContentRoot() / "settings.json");
+    const engine::Json settings = engine::Json::parse(in, nullptr, false);
+    if (settings.is_object()) {
+        auto it = settings.find("startScene");
+        if (it != settings.end() && it->is_string()) return it->get<std::string>();
+    }
+    return "Start";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +72,11 @@ int main(int argc, char** argv) {
     }
     engine::World world(std::move(clock));
     engine::Trace::Line("start: headless");
+
+    // Content next to the executable wins; a build tree reads the source tree's.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(engine::scene::ContentRoot(), ec)) engine::scene::SetContentRoot(ZS_SOURCE_DIR "/content");
+    world.LoadScene(StartSceneName());
 
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {

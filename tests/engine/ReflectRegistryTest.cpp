@@ -34,6 +34,13 @@ public:
     int count = 99; // hides the base field
 };
 
+// Extension operations and a generic method.
+struct ProbeExtensions {
+    static std::string Describe(engine::Component* c) { return "component " + c->Owner()->Name(); }
+    static int Triple(int x) { return 3 * x; }
+    static std::string Describe2(engine::Behaviour*) { return "behaviour"; }
+};
+
 enum class ProbeMode { Manual = 0, Runtime = 2 };
 
 struct ProbePoint {
@@ -68,6 +75,19 @@ ZS_REFLECT(ZestLib::RegistryProbe) {
         .Method("Pair", static_cast<std::string (P::*)(engine::Component*, engine::Behaviour*)>(&P::Pair))
         .Method("Twice", &P::Twice)
         .Method("Answer", &P::Answer);
+}
+ZS_REFLECT(ProbeExtensions) {
+    type.Extension("Describe", &ProbeExtensions::Describe)
+        .Extension("Triple", &ProbeExtensions::Triple)
+        .Extension("Describe", &ProbeExtensions::Describe2)
+        .GenericMethod("Make", [](const engine::reflect::Type* arg) {
+            engine::reflect::Method m;
+            m.name = "Make";
+            m.returnType = arg;
+            m.isStatic = true;
+            m.invoke = [arg](engine::reflect::Value&, std::span<const engine::reflect::Value>) { return arg->Create(); };
+            return m;
+        });
 }
 ZS_REFLECT(ZestLib::StringValue) { type.Base<engine::Behaviour>(); }
 ZS_REFLECT(GlobalProbe) { type.Base<ZestLib::RegistryProbe>().Field("count", &GlobalProbe::count); }
@@ -208,6 +228,29 @@ TEST(ReflectRegistry, OverloadResolution) {
     EXPECT_THROW(twice->Invoke(Value(1), std::vector<Value>{Value(4)}), ArgumentError);
     // Base methods are reachable from the derived type.
     EXPECT_NE(TypeOf<GlobalProbe>()->FindMethodByName("StopAllRoutines"), nullptr);
+}
+
+TEST(ReflectRegistry, ExtensionOperationsAndGenericMethods) {
+    TestWorld w;
+    auto* p = w.Create("p")->AddComponent<ZestLib::RegistryProbe>();
+    // Those whose first parameter accepts the type, in declaration order.
+    auto forProbe = Registry::ExtensionsFor(TypeOf<ZestLib::RegistryProbe>());
+    ASSERT_EQ(forProbe.size(), 2u);
+    EXPECT_EQ(forProbe[0]->method.parameters[0], TypeOf<engine::Component>());
+    EXPECT_EQ(forProbe[1]->method.parameters[0], TypeOf<engine::Behaviour>());
+    const ExtensionOp* describe = Registry::FindExtension(TypeOf<ZestLib::RegistryProbe>(), "Describe");
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(describe->method.Invoke(Value(), std::vector<Value>{Value::FromObject(p)}), Value("component p"));
+    EXPECT_EQ(Registry::FindExtension(TypeOf<engine::SceneObject>(), "Describe"), nullptr);
+    EXPECT_NE(Registry::FindExtension(TypeOf<int>(), "Triple"), nullptr);
+
+    const Method* make = TypeOf<ProbeExtensions>()->FindMethodWithoutParameters("Make");
+    ASSERT_NE(make, nullptr);
+    ASSERT_TRUE(make->IsGeneric());
+    EXPECT_THROW(make->Invoke(Value(), {}), NotSupportedError);
+    const Method made = make->instantiate(TypeOf<ProbePoint>());
+    EXPECT_EQ(made.returnType, TypeOf<ProbePoint>());
+    EXPECT_EQ(made.Invoke(Value(), {}), ToValue(ProbePoint{}));
 }
 
 TEST(ReflectRegistry, EnumsStructsAndRecords) {

@@ -19,6 +19,7 @@ TestWorld::TestWorld() {
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
+    input_ = std::make_unique<engine::InputSystem>(*world_);
     echo_ = engine::Debug::Echo();
     engine::Debug::SetEcho(false);
     handler_ = engine::Debug::AddHandler([this](const engine::LogEntry& e) {
@@ -28,6 +29,7 @@ TestWorld::TestWorld() {
 }
 
 TestWorld::~TestWorld() {
+    input_.reset();
     world_.reset();
     engine::Debug::RemoveHandler(handler_);
     engine::Debug::SetEcho(echo_);
@@ -41,6 +43,11 @@ TestWorld::~TestWorld() {
 void TestWorld::Step(double dt) {
     clock_->Advance(dt);
     world_->Step();
+}
+
+void TestWorld::PressPointer(engine::Vector2 position, int button) {
+    input_->SetPointerPosition(position);
+    input_->SetPointerButton(button, true);
 }
 
 void TestWorld::Steps(int frames, double dt) {

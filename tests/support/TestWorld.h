@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,15 @@ public:
         return world_->CreateObject(std::move(name), parent);
     }
 
+    /// Scripted input: takes effect at the next Step's frame start.
+    engine::InputSystem& input() { return *input_; }
+    void PressPointer(engine::Vector2 position, int button = 0);
+    void MovePointer(engine::Vector2 position) { input_->SetPointerPosition(position); }
+    void ReleasePointer(int button = 0) { input_->SetPointerButton(button, false); }
+    void PressKey(engine::KeyCode key) { input_->SetKey(key, true); }
+    void ReleaseKey(engine::KeyCode key) { input_->SetKey(key, false); }
+    void SetTouches(std::vector<engine::RawTouch> touches) { input_->SetTouches(std::move(touches)); }
+
     std::vector<engine::LogEntry> Log() const;
     /// Entries of this type whose message contains the text.
     int CountLog(engine::LogType type, std::string_view contains = {}) const;
@@ -48,6 +58,7 @@ public:
 private:
     engine::ManualClock* clock_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::InputSystem> input_;
     mutable std::mutex mutex_;
     std::vector<engine::LogEntry> log_;
     int handler_ = 0;

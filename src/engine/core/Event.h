@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -112,10 +113,36 @@ private:
     bool dirty_ = false;
 };
 
-/// Shared part of scene events; persistent listeners from scene files plug in here.
+struct PersistentCall;
+namespace reflect {
+class Type;
+}
+
+/// Shared part of scene events: the persistent listeners of scene data, called after the runtime ones.
+/// Each is guarded; one whose target object or component was destroyed is skipped.
 class SceneEventBase {
 public:
-    virtual ~SceneEventBase() = default;
+    SceneEventBase();
+    virtual ~SceneEventBase();
+    SceneEventBase(const SceneEventBase&) = delete;
+    SceneEventBase& operator=(const SceneEventBase&) = delete;
+    SceneEventBase(SceneEventBase&&) noexcept;
+    SceneEventBase& operator=(SceneEventBase&&) noexcept;
+
+    /// The listeners from scene data, in order (see engine/scene/PersistentCall.h).
+    const std::vector<PersistentCall>& PersistentCalls() const;
+    /// `eventType` is the registered type of this event (it turns the event's argument into a Value).
+    void SetPersistentCalls(std::vector<PersistentCall> calls, const reflect::Type* eventType);
+    std::size_t PersistentCallCount() const;
+
+protected:
+    /// `argument` points at the event's one argument, or is null when it has none.
+    void InvokePersistent(const void* argument);
+    bool HasPersistent() const { return persistent_ != nullptr; }
+
+private:
+    struct Calls;
+    std::unique_ptr<Calls> persistent_;
 };
 
 /// A component's scene event (a field named on…): runtime listeners, and the persistent ones of scene data.
@@ -135,8 +162,19 @@ public:
     void RemoveAllListeners() { listeners_.Clear(); }
     std::size_t ListenerCount() const { return listeners_.Count(); }
 
-    /// Runtime listeners, in the order they were added.
-    void Invoke(Args... args) { listeners_.Raise(args...); }
+    /// Runtime listeners in the order they were added, then the persistent ones.
+    void Invoke(Args... args) {
+        listeners_.Raise(args...);
+        if (HasPersistent()) {
+            if constexpr (sizeof...(Args) == 1) {
+                const void* argument = nullptr;
+                ((argument = static_cast<const void*>(&args)), ...);
+                InvokePersistent(argument);
+            } else {
+                InvokePersistent(nullptr);
+            }
+        }
+    }
 
 private:
     template <class F>

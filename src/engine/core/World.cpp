@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -318,7 +319,26 @@ void World::CompactBehaviours() {
     behaviourHoles_ = 0;
 }
 
+bool World::LoadScene(std::string_view name) {
+    // During a frame or inside another load (an Awake asking for the next scene), the change waits.
+    if (stepping_ || loadingScene_) {
+        if (!scene::CanReadScene(name)) return false;
+        pendingScene_ = std::string(name);
+        return true;
+    }
+    loadingScene_ = true;
+    bool ok = scene::LoadSceneSingle(*this, name) != nullptr;
+    while (!pendingScene_.empty()) {
+        const std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        ok = scene::LoadSceneSingle(*this, next) != nullptr;
+    }
+    loadingScene_ = false;
+    return ok;
+}
+
 void World::Step() {
+    stepping_ = true;
     const double now = clock_->Now();
     const double raw = std::max(0.0, now - lastClock_);
     lastClock_ = now;
@@ -373,6 +393,12 @@ void World::Step() {
         destroyBatch_.clear();
     }
     CompactBehaviours();
+    stepping_ = false;
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadScene(name);
+    }
 }
 
 void World::SetApplicationFocus(bool focused) {

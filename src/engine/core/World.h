@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,12 @@ public:
     void SetActiveScene(Scene* scene);
     /// Destroys the scene's objects (OnDisable, OnDestroy) and forgets it.
     void UnloadScene(Scene* scene);
+    /// Single mode: the scene file `name` replaces every loaded scene but the persistent one; their objects
+    /// (managers included) are destroyed first. Asked for during a frame, the change happens when that
+    /// frame has ended. False (and the old scene stays) when the scene cannot be read.
+    bool LoadScene(std::string_view name);
+    /// Raised after a scene file has loaded and its objects have woken.
+    Event<Scene*> SceneLoaded;
     /// The scene that survives scene changes.
     Scene* PersistentScene() { return persistent_; }
     void DontDestroyOnLoad(SceneObject* root);
@@ -121,6 +128,9 @@ private:
     std::vector<ObjectId> pendingDestroys_, destroyBatch_;
     int deferDepth_ = 0;
     std::vector<ObjectId> deferred_;
+    bool stepping_ = false;
+    bool loadingScene_ = false;
+    std::string pendingScene_;
     bool quitRequested_ = false;
     bool quitCalled_ = false;
     bool shuttingDown_ = false;

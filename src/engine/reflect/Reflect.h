@@ -158,6 +158,7 @@ public:
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         Member f = NewMember(std::move(name), TypeOf<M>(), false);
+        f.serialized = true;
         if constexpr (std::is_base_of_v<SceneEventBase, M>) {
             f.event = [member](const Value& inst) -> SceneEventBase* {
                 void* p = inst.InstancePointer(TypeOf<T>());
@@ -216,6 +217,14 @@ public:
             }
         }
         t_.properties_.push_back(std::move(p));
+        return *this;
+    }
+
+    /// A property that scene files store and Instantiate copies, like a field.
+    template <class G, class S>
+    TypeBuilder& SerializedProperty(std::string name, G getter, S setter) {
+        Property(std::move(name), getter, setter);
+        t_.properties_.back().serialized = true;
         return *this;
     }
 

@@ -32,6 +32,7 @@ struct TypeAccess {
         t.registered_ = true;
     }
     static void SetModule(Type& t, std::string module) { t.module_ = std::move(module); }
+    static void SetBox(Type& t, Value (*box)(const void*)) { t.boxArgument_ = box; }
 };
 
 namespace {
@@ -210,13 +211,14 @@ const Type* Registry::DictionaryOf(const Type* key, const Type* value) {
     return slot.get();
 }
 
-const Type* Registry::EventOf(const Type* argument) {
+const Type* Registry::EventOf(const Type* argument, Value (*box)(const void*)) {
     auto& s = S();
     auto& slot = argument ? s.events[argument] : s.noArgumentEvent;
     if (!slot) {
         slot = std::make_unique<Type>();
         TypeAccess::Container(*slot, Kind::Event, argument, nullptr, nullptr);
     }
+    if (box) TypeAccess::SetBox(*slot, box);
     return slot.get();
 }
 

@@ -51,8 +51,9 @@ public:
 
     static const Type* ListOf(const Type* element);
     static const Type* DictionaryOf(const Type* key, const Type* value);
-    /// A scene event type; `argument` is nullptr for an event without argument.
-    static const Type* EventOf(const Type* argument);
+    /// A scene event type; `argument` is nullptr for an event without argument. `box` turns a pointer to
+    /// the event's argument into a Value.
+    static const Type* EventOf(const Type* argument, Value (*box)(const void*) = nullptr);
 
     /// Extension operations whose first parameter accepts `t`, in a fixed order (declaring type's full
     /// name, then declaration order).

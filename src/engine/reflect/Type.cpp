@@ -49,6 +49,11 @@ const std::string& Type::SimpleName() const {
 
 bool Type::IsObjectType() const { return object_; }
 
+bool Type::IsValueType() const {
+    if (kind_ == Kind::Basic) return this != Registry::Builtins().string;
+    return kind_ == Kind::Enum || kind_ == Kind::Struct;
+}
+
 bool Type::IsAssignableFrom(const Type* other) const {
     if (!other) return false;
     if (this == other || kind_ == Kind::Object) return true;
@@ -173,6 +178,10 @@ Value Type::Create() const {
         return Value::Dictionary(std::move(d));
     }
     return {};
+}
+
+Value Type::BoxEventArgument(const void* argument) const {
+    return argument && boxArgument_ ? boxArgument_(argument) : Value();
 }
 
 std::unique_ptr<Object> Type::CreateObject() const { return objectFactory_ ? objectFactory_() : nullptr; }

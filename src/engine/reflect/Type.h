@@ -48,6 +48,8 @@ struct Member {
     const Type* type = nullptr;
     const Type* declaringType = nullptr;
     bool isStatic = false;
+    /// Written to and read from scene files and copied by Instantiate: fields yes, properties on request.
+    bool serialized = false;
     std::function<Value(const Value& instance)> get;
     /// Empty for read-only members. Struct instances are written in place (the Value's own copy).
     std::function<void(Value& instance, const Value& value)> set;
@@ -118,7 +120,8 @@ public:
 
     /// This type is other, a base or interface of it, or the root object type.
     bool IsAssignableFrom(const Type* other) const;
-    bool IsValueType() const { return kind_ == Kind::Basic || kind_ == Kind::Enum || kind_ == Kind::Struct; }
+    /// Basic types but text, enums and structs: never null.
+    bool IsValueType() const;
     bool IsObjectType() const; // derives from engine::Object
 
     /// Declared on this type or a base; a field wins over a property of the same name.
@@ -158,6 +161,9 @@ public:
     Value FromJson(const Json& token) const;
     bool HasJsonCodec() const { return static_cast<bool>(toJson_) && static_cast<bool>(fromJson_); }
 
+    /// Event types: the event's argument (pointed at) as a Value; None for an event without argument.
+    Value BoxEventArgument(const void* argument) const;
+
     /// Pointer to the base subobject `target` of an object of this type; nullptr when unrelated.
     void* CastTo(void* p, const Type* target) const;
 
@@ -191,6 +197,7 @@ private:
     std::function<Json(const Value&)> toJson_;
     std::function<Value(const Json&)> fromJson_;
     std::function<std::shared_ptr<void>(const void*)> clone_; // structs: copies the boxed data
+    Value (*boxArgument_)(const void*) = nullptr;
     void* (*fromObject_)(Object*) = nullptr;                   // classes: dynamic cast from an engine object
     friend class Value;
     friend struct TypeAccess;

@@ -105,10 +105,13 @@ struct Describe<SceneEvent<>> {
         return t;
     }
 };
+template <class T>
+Value ToValue(const T& v);
 template <class A>
 struct Describe<SceneEvent<A>> {
+    static Value Box(const void* p) { return ToValue(*static_cast<const std::remove_cvref_t<A>*>(p)); }
     static const Type* Get() {
-        static const Type* t = Registry::EventOf(TypeOf<A>());
+        static const Type* t = Registry::EventOf(TypeOf<A>(), &Box);
         return t;
     }
 };

@@ -262,7 +262,9 @@ bool Value::operator==(const Value& o) const {
     case ValueKind::Struct: {
         if (type_ != o.type_) return false;
         if (type_ && type_->equals_) return type_->equals_(*this, o);
-        return std::get<StructBox>(data_).p == std::get<StructBox>(o.data_).p;
+        // A struct without its own equality compares by its registered fields.
+        return std::get<StructBox>(data_).p == std::get<StructBox>(o.data_).p ||
+               (type_ && JsonEquals(type_->ToJson(*this), type_->ToJson(o)));
     }
     case ValueKind::List: return std::get<std::shared_ptr<ValueList>>(data_) == std::get<std::shared_ptr<ValueList>>(o.data_);
     case ValueKind::Dictionary:
@@ -345,7 +347,7 @@ std::size_t Value::Hash() const {
     case ValueKind::Struct:
         if (type_ && type_->hash_) return type_->hash_(*this);
         if (type_ && type_->equals_) return Mix(h, std::hash<const void*>{}(type_));
-        return Mix(h, std::hash<const void*>{}(std::get<StructBox>(data_).p.get()));
+        return type_ ? Mix(h, HashJson(type_->ToJson(*this))) : h;
     case ValueKind::List: return Mix(h, std::hash<const void*>{}(std::get<std::shared_ptr<ValueList>>(data_).get()));
     case ValueKind::Dictionary: return Mix(h, std::hash<const void*>{}(std::get<std::shared_ptr<ValueDictionary>>(data_).get()));
     case ValueKind::Event: return Mix(h, std::hash<const void*>{}(std::get<EventBox>(data_).event));

@@ -7,13 +7,18 @@ find_package(fmt REQUIRED)
 pkg_check_modules(ZS_IMAGING REQUIRED IMPORTED_TARGET libpng libjpeg freetype2)
 pkg_check_modules(ZS_STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(ZS_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
+pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_RSVG)
   target_link_libraries(${target} PRIVATE PkgConfig::CURL)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_DISPLAY)
   # Default content folder; the app and tests may point elsewhere.
   target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -1,0 +1,12 @@
+#include "engine/ui/Mask.h"
+
+#include "engine/transform/RectTransform.h"
+
+namespace engine {
+
+bool Mask::IsRaycastLocationValid(Vector2 screenPoint) const {
+    const auto* rt = Owner()->GetTransform()->AsRect();
+    return !rt || RectContainsScreenPoint(*rt, screenPoint);
+}
+
+} // namespace engine

@@ -1,6 +1,10 @@
 // zestschool: picks the backends and runs the frame loop.
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/ScreenCapture.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
 #include "engine/storage/Settings.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/SceneSource.h"
@@ -71,7 +75,22 @@ int main(int argc, char** argv) {
         clock = std::move(c);
     }
     engine::World world(std::move(clock));
-    engine::Trace::Line("start: headless");
+    // With a display: the window, its input and the OpenGL renderer; else (or when no window opens) the
+    // fixed-step headless loop.
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        std::string why;
+        window = engine::Window::Open({}, &why);
+        if (!window) std::fprintf(stderr, "zestschool: no window (%s); running headless\n", why.c_str());
+    }
+    if (window) engine::Trace::Line("start: window");
+    else engine::Trace::Line("start: headless");
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::gl::GlRenderer> renderer;
+    if (window) {
+        input = std::make_unique<engine::InputSystem>(world);
+        renderer = std::make_unique<engine::gl::GlRenderer>();
+    }
 
     // Content next to the executable wins; a build tree reads the source tree's.
     std::error_code ec;
@@ -81,7 +100,16 @@ int main(int argc, char** argv) {
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         if (manual) manual->Advance(kHeadlessStep);
+        if (window) window->PumpEvents(world, *input);
         world.Step();
+        if (window) {
+            const int w = window->DrawableWidth(), h = window->DrawableHeight();
+            renderer->Render(world, w, h);
+            engine::gl::ScreenCapture::Fulfil(renderer.get(), w, h);
+            window->Present();
+        } else {
+            engine::gl::ScreenCapture::Fulfil(nullptr, 0, 0);
+        }
         ++frame;
     }
     world.Quit();

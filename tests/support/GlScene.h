@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ protected:
     static constexpr int kSize = 64;
 
     void SetUp() override {
+        // Mesa's software rasteriser draws on this thread: no driver threads are left running at exit,
+        // where the leak checker stops every thread.
+        setenv("LP_NUM_THREADS", "0", 0);
         std::string why;
         context = engine::gl::OffscreenContext::Shared(&why);
         if (!context) GTEST_SKIP() << "no OpenGL context can be made here: " << why;

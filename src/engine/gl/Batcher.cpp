@@ -123,10 +123,14 @@ void PolylineGeometry(PassGeometry& out, const PolylineRenderer& line) {
     thread_local std::vector<std::uint32_t> idx;
     verts.clear();
     idx.clear();
+    // The functions capture one pointer each, which std::function keeps without allocating.
+    struct Source {
+        const PolylineRenderer* line;
+        Color material;
+    } source{&line, line.SharedMaterial() ? line.SharedMaterial()->GetColor() : Color::White()};
     PolylineStyle style;
-    style.widthAt = [&line](float t) { return line.WidthAt(t); };
-    const Color material = line.SharedMaterial() ? line.SharedMaterial()->GetColor() : Color::White();
-    style.colorAt = [&line, material](float t) { return line.ColorAt(t) * material; };
+    style.widthAt = [&source](float t) { return source.line->WidthAt(t); };
+    style.colorAt = [&source](float t) { return source.line->ColorAt(t) * source.material; };
     style.loop = line.Loop();
     style.capVertices = line.NumCapVertices();
     style.cornerVertices = line.NumCornerVertices();

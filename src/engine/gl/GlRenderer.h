@@ -66,7 +66,6 @@ private:
     std::unique_ptr<Framebuffer> rtTarget_;
     int uViewProj_ = -1, uTexture_ = -1, uMode_ = -1, uCutoff_ = -1;
     std::size_t vboBytes_ = 0, eboBytes_ = 0;
-    std::uint64_t atlasGeneration_ = ~0ull;
 
     std::vector<DrawCall> calls_;
     std::vector<SpriteMask*> masks_;

@@ -99,4 +99,20 @@ TEST_F(GLCanvas, GroupAlphaFadesTheGraphicsBelowIt) {
     EXPECT_TRUE(Near(Color32Of(*frame, 14, 14), {0, 0, 255, 255}));
 }
 
+TEST_F(GLCanvas, CameraModeCanvasDrawsInItsCamerasPassOnly) {
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    c->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(camera);
+    c->SetPlaneDistance(5);
+    auto* image = Box("white", 0, 0, 10, 10)->AddComponent<engine::Image>();
+    Frame();
+    ASSERT_EQ(renderer->LastPassCount(), 2u); // the camera, then the overlay
+    EXPECT_EQ(renderer->LastPasses()[0].items, (std::vector<engine::Component*>{image}));
+    EXPECT_TRUE(renderer->LastPasses()[1].items.empty());
+    c->SetWorldCamera(nullptr); // without a camera it is an overlay
+    Frame();
+    EXPECT_TRUE(renderer->LastPasses()[0].items.empty());
+    EXPECT_EQ(renderer->LastPasses()[1].items, (std::vector<engine::Component*>{image}));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 #include "support/GlScene.h"
 
 #include "engine/image/RenderTexture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/text/TextMesh.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 
@@ -169,6 +171,48 @@ TEST_F(GLRender, ReadableCopyOfATextureWhosePixelsWereDropped) {
     fresh->Apply(std::nullopt, true);
     EXPECT_FALSE(renderer->ReadableCopy(fresh));
     EXPECT_EQ(w.CountLog(engine::LogType::Error, "neither readable nor uploaded"), 1);
+}
+
+TEST_F(GLRender, MeshVertexColoursTimesTheMaterialColour) {
+    auto* o = w.Create("mesh");
+    auto mesh = std::make_shared<engine::Mesh>();
+    const engine::Vector3 v[] = {{-30, -30, 0}, {0, -30, 0}, {0, 0, 0}, {-30, 0, 0}};
+    const Color c[] = {Color::Red(), Color::Red(), Color::White(), Color::White()};
+    const int tris[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(v);
+    mesh->SetColors(c);
+    mesh->SetTriangles(tris);
+    o->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    material->SetColor(Color(1, 1, 0, 1));
+    r->SetSharedMaterial(material);
+    auto frame = Frame();
+    EXPECT_TRUE(Near(At(*frame, -15, -30), {255, 0, 0, 255}, 6)); // the red edge
+    EXPECT_TRUE(Near(At(*frame, -15, -1), {255, 255, 0, 255}, 12)); // white times yellow
+    EXPECT_TRUE(Near(At(*frame, 10, 10), {0, 0, 255, 255}));
+}
+
+TEST_F(GLRender, TextMeshDrawsItsGlyphsInTheScene) {
+    auto* o = w.Create("label");
+    o->GetTransform()->SetPosition({-20, 10, 0});
+    auto* text = o->AddComponent<engine::TextMesh>();
+    text->SetText("L");
+    text->SetFontSize(20);
+    text->SetCharacterSize(10); // a font pixel is one unit
+    text->SetColor(Color::Yellow());
+    auto frame = Frame();
+    int lit = 0;
+    for (int y = -32; y < 32; ++y)
+        for (int x = -32; x < 32; ++x) {
+            const Color32 p = At(*frame, x, y);
+            if (p.r > 200 && p.g > 200) {
+                ++lit;
+                EXPECT_GE(x, -21);  // right of the anchor, below it
+                EXPECT_LE(y, 10);
+            }
+        }
+    EXPECT_GT(lit, 20);
 }
 
 } // namespace

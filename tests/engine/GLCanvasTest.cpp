@@ -5,7 +5,7 @@
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h" // Canvas holds a Ref to it
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 
@@ -113,6 +113,15 @@ TEST_F(GLCanvas, CameraModeCanvasDrawsInItsCamerasPassOnly) {
     Frame();
     EXPECT_TRUE(renderer->LastPasses()[0].items.empty());
     EXPECT_EQ(renderer->LastPasses()[1].items, (std::vector<engine::Component*>{image}));
+}
+
+TEST_F(GLCanvas, CanvasScalerFactorScalesWhatIsDrawn) {
+    canvas->AddComponent<engine::CanvasScaler>()->SetScaleFactor(2); // a canvas unit is two pixels
+    w.Step();                                                          // the canvas takes its factor
+    Box("white", 4, 4, 8, 8)->AddComponent<engine::Image>();           // centred at pixel (8, 8)
+    auto frame = Frame();
+    EXPECT_TRUE(Near(Color32Of(*frame, 14, 14), {255, 255, 255, 255})); // 16 pixels wide at the factor of 2
+    EXPECT_TRUE(Near(Color32Of(*frame, 17, 17), {0, 0, 255, 255}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/SvgImage.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,20 @@ TEST_F(GLCanvas, CanvasScalerFactorScalesWhatIsDrawn) {
     auto frame = Frame();
     EXPECT_TRUE(Near(Color32Of(*frame, 14, 14), {255, 255, 255, 255})); // 16 pixels wide at the factor of 2
     EXPECT_TRUE(Near(Color32Of(*frame, 17, 17), {0, 0, 255, 255}));
+}
+
+TEST_F(GLCanvas, VectorImagesAreRasterisedOnceAtTheirRectsSize) {
+    auto sprite = engine::VectorSprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)");
+    ASSERT_TRUE(sprite);
+    auto* image = Box("vector", 0, 0, 32, 32)->AddComponent<engine::SvgImage>();
+    image->SetSprite(sprite);
+    auto frame = Frame();
+    EXPECT_TRUE(Near(Color32Of(*frame, 8, 16), {255, 0, 0, 255}));  // the left half is the red rectangle
+    EXPECT_TRUE(Near(Color32Of(*frame, 24, 16), {0, 0, 255, 255})); // the right half is clear
+    const auto uploads = renderer->UploadCount();
+    Frame();
+    EXPECT_EQ(renderer->UploadCount(), uploads); // the same raster, not made again
 }
 
 } // namespace

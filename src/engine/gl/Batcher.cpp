@@ -10,12 +10,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextMesh.h"
+#include "engine/transform/RectTransform.h"
 #include "engine/transform/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h" // Canvas holds a Ref to it
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/SvgImage.h"
+
+#include <cmath>
 
 namespace engine::gl {
 namespace {
@@ -165,12 +169,6 @@ void GraphicMesh(PassGeometry& out, const VertexHelper& vh, const Matrix4x4& m, 
     out.batches.back().indexCount += static_cast<std::uint32_t>(vh.Indices().size());
 }
 
-std::shared_ptr<Texture2D> GraphicTexture(const Graphic& g) {
-    if (auto* image = dynamic_cast<const Image*>(&g)) return image->GetSprite() ? image->GetSprite()->Texture() : nullptr;
-    if (auto* raw = dynamic_cast<const RawImage*>(&g)) return raw->Texture();
-    return nullptr;
-}
-
 bool IncludedIn(const DrawCall& call, const Camera* camera) {
     const SceneObject& object = *call.component->Owner();
     if (call.canvas) {
@@ -184,6 +182,22 @@ bool IncludedIn(const DrawCall& call, const Camera* camera) {
 }
 
 } // namespace
+
+std::shared_ptr<Texture2D> Batcher::GraphicTexture(const Graphic& g) {
+    if (auto* image = dynamic_cast<const Image*>(&g)) return image->GetSprite() ? image->GetSprite()->Texture() : nullptr;
+    if (auto* raw = dynamic_cast<const RawImage*>(&g)) return raw->Texture();
+    if (auto* svg = dynamic_cast<const SvgImage*>(&g); svg && svg->GetSprite()) {
+        const Rect r = svg->GetRectTransform()->GetRect();
+        const int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
+        std::erase_if(rasters_, [](const Raster& x) { return x.sprite.expired(); });
+        for (const Raster& x : rasters_)
+            if (x.sprite.lock() == svg->GetSprite() && x.width == w && x.height == h) return x.texture;
+        auto texture = svg->RasterizeForRect();
+        if (texture) rasters_.push_back({svg->GetSprite(), w, h, texture});
+        return texture;
+    }
+    return nullptr;
+}
 
 void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
                     GlyphAtlas& atlas, PassGeometry& out) {

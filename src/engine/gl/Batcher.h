@@ -11,7 +11,9 @@
 
 namespace engine {
 class Camera;
+class Graphic;
 class SpriteMask;
+class VectorSprite;
 } // namespace engine
 
 namespace engine::gl {
@@ -71,7 +73,15 @@ public:
                GlyphAtlas& atlas, PassGeometry& out);
 
 private:
-    struct Current;
+    /// The texture a UI graphic shows; vector images are rasterised at their rect's size once and kept
+    /// while the sprite and the size stay.
+    std::shared_ptr<Texture2D> GraphicTexture(const Graphic& graphic);
+    struct Raster {
+        std::weak_ptr<VectorSprite> sprite;
+        int width = 0, height = 0;
+        std::shared_ptr<Texture2D> texture;
+    };
+    std::vector<Raster> rasters_;
     void Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
                const std::shared_ptr<Texture2D>& texture, bool colorWrite = true, float cutoff = 0);
     PassGeometry* out_ = nullptr;

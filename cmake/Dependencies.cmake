@@ -13,6 +13,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 find_package(box2d 2.4 REQUIRED)
+# Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
+pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
@@ -23,6 +25,7 @@ function(zs_link_engine target)
   target_link_libraries(${target} PRIVATE PkgConfig::CURL)
   target_link_libraries(${target} PUBLIC OpenSSL::Crypto)
   target_link_libraries(${target} PUBLIC PkgConfig::SDL2 PkgConfig::SOUNDTOUCH)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_DISPLAY)
   # Default content folder; the app and tests may point elsewhere.
   target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -234,7 +234,9 @@ TEST(ReflectRegistry, ExtensionOperationsAndGenericMethods) {
     TestWorld w;
     auto* p = w.Create("p")->AddComponent<ZestLib::RegistryProbe>();
     // Those whose first parameter accepts the type, in declaration order.
+    // Other modules extend components too; only this file's operations are looked at.
     auto forProbe = Registry::ExtensionsFor(TypeOf<ZestLib::RegistryProbe>());
+    std::erase_if(forProbe, [](const ExtensionOp* op) { return op->name != "Describe"; });
     ASSERT_EQ(forProbe.size(), 2u);
     EXPECT_EQ(forProbe[0]->method.parameters[0], TypeOf<engine::Component>());
     EXPECT_EQ(forProbe[1]->method.parameters[0], TypeOf<engine::Behaviour>());

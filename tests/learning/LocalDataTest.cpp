@@ -134,8 +134,8 @@ TEST_F(LocalDataTest, WithoutAResourceTheScriptsBuildOnAnEmptyDatabase) {
     EXPECT_EQ(data->GetVersion(), 2);
 }
 
-TEST_F(LocalDataTest, TheShippedBaseScriptBuildsVersionOneWithTheResultTables) {
-    fs::copy_file(fs::path(ZS_SOURCE_DIR) / "content/Resources/LocalData.sql", Resources() / "LocalData.sql");
+TEST_F(LocalDataTest, TheShippedResourceIsVersionOneWithTheResultTables) {
+    fs::copy_file(fs::path(ZS_SOURCE_DIR) / "content/Resources/LocalData.db", Resources() / "LocalData.db");
 
     LocalData* data = Start();
     ASSERT_EQ(data->GetVersion(), 1);

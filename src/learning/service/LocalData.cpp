@@ -8,16 +8,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
 #include <system_error>
 
 namespace ZestLib {
 
 namespace {
-
-constexpr std::string_view kDatabaseHeader{"SQLite format 3\0", 16};
 
 std::string UpgradeName(const std::string& pattern, int version) {
     std::string name = pattern;
@@ -108,18 +103,9 @@ int LocalData::InitializeFromResource() {
     }
     // The file is replaced under no open connection.
     CloseConnection();
-    const bool isDatabase = bytes->size() >= kDatabaseHeader.size() &&
-                            std::equal(kDatabaseHeader.begin(), kDatabaseHeader.end(), bytes->begin());
-    if (isDatabase) {
-        std::error_code ec;
-        std::filesystem::create_directories(filePath.parent_path(), ec);
-        if (!engine::Files::WriteBytes(filePath, *bytes)) throw SqlError("Cannot write " + filePath.string());
-    } else {
-        // The resource is the SQL text that builds the first version.
-        std::error_code ec;
-        std::filesystem::remove(filePath, ec);
-        RunInTransaction(std::string(bytes->begin(), bytes->end()));
-    }
+    std::error_code ec;
+    std::filesystem::create_directories(filePath.parent_path(), ec);
+    if (!engine::Files::WriteBytes(filePath, *bytes)) throw SqlError("Cannot write " + filePath.string());
     return GetVersion();
 }
 

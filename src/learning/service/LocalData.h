@@ -11,7 +11,7 @@
 namespace ZestLib {
 
 /// When enabled it makes sure "LocalData.db" exists in the persistent data folder (from the resource
-/// "LocalData": a whole database file, or the SQL text that builds one), applies the consecutive upgrade
+/// "LocalData", a whole database file), applies the consecutive upgrade
 /// scripts "LocalData_{n}.sql" above its version, each with its version update in one transaction, and
 /// keeps one connection until disabled. SQLite errors pass on to the caller as SqlError.
 class LocalData : public ManagerBehaviour<LocalData> {

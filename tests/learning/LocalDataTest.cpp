@@ -139,19 +139,39 @@ TEST_F(LocalDataTest, TheShippedResourceIsVersionOneWithTheResultTables) {
 
     LocalData* data = Start();
     ASSERT_EQ(data->GetVersion(), 1);
-    const SqlParams row{{"ID", "0b9d5c1e-7a42-4d0e-9a55-3f1c2b7e8d10"}, {"ActivityID", "5f0c7f7e-1111-4a4a-8b8b-000000000001"},
-                        {"UnitNumber", 3},  {"StudentID", std::int64_t{42}},
-                        {"CompletedAt", "2026-01-31T09:30:00Z"}, {"EncounterID", "9e8d7c6b-2222-4b4b-9c9c-000000000002"},
-                        {"Result", 1.0}};
+    const auto activity = *engine::Guid::Parse("5F0C7F7E-1111-4A4A-8B8B-000000000001");
+    const auto encounter = engine::Guid::NewGuid();
+    const auto completed = *ParseSqlTime("2026-01-31T09:30:00.250Z");
+    const SqlParams row{{"ID", engine::Guid::NewGuid()}, {"ActivityID", activity}, {"UnitNumber", 3},
+                        {"StudentID", std::int64_t{42}}, {"CompletedAt", completed},
+                        {"EncounterID", encounter}, {"Result", 0.75}};
     data->Execute("insert into TrackedActivity (ActivityID) values (:ActivityID);"
                   "insert into Progress (ID, ActivityID, UnitNumber, StudentID, CompletedAt, EncounterID, Result)"
                   " values (:ID, :ActivityID, :UnitNumber, :StudentID, :CompletedAt, :EncounterID, :Result)",
                   row);
-    EXPECT_TRUE(data->Exists("select 1 from TrackedActivity where ActivityID = :ActivityID", row));
-    EXPECT_EQ(data->WithSingle("select CompletedAt, Result from Progress where UnitNumber = :UnitNumber",
-                               [](SqlReader& r) { return r.GetString(0) + "|" + std::to_string(r.GetDouble(1)); },
-                               row),
-              "2026-01-31T09:30:00Z|1.000000");
+    // GUIDs are stored in one canonical text, so a lookup by value finds them whatever case they came in.
+    EXPECT_TRUE(data->Exists("select 1 from TrackedActivity where ActivityID = :ActivityID",
+                             {{"ActivityID", "5f0c7f7e-1111-4a4a-8b8b-000000000001"}}));
+    data->WithSingle("select CompletedAt, EncounterID, Result from Progress where ActivityID = :ActivityID and"
+                     " UnitNumber = :UnitNumber and StudentID = :StudentID",
+                     [&](SqlReader& r) {
+                         EXPECT_EQ(r.GetString(0), "2026-01-31T09:30:00.250Z");
+                         EXPECT_EQ(r.GetTime(0), completed);
+                         EXPECT_EQ(r.GetGuid(1), encounter);
+                         EXPECT_EQ(r.GetDouble(2), 0.75);
+                     },
+                     row);
+}
+
+TEST(SqlTimeText, RoundTripsAndRefusesOtherForms) {
+    using namespace std::chrono;
+    const SqlTime t = sys_days{2024y / February / 29} + hours{23} + minutes{59} + seconds{58} + milliseconds{7};
+    EXPECT_EQ(SqlTimeText(t), "2024-02-29T23:59:58.007Z");
+    EXPECT_EQ(ParseSqlTime(SqlTimeText(t)), t);
+    EXPECT_EQ(ParseSqlTime("2024-02-29T23:59:58Z"), t - milliseconds{7});
+    for (const char* bad : {"", "2024-02-30T00:00:00Z", "2024-02-29 23:59:58Z", "2024-02-29T23:59:58",
+                            "2024-02-29T23:59:58+01:00", "2024-02-29T24:00:00Z", "2024-02-29T23:59:58.1Z"})
+        EXPECT_FALSE(ParseSqlTime(bad)) << bad;
 }
 
 class LocalDataCommandTest : public LocalDataTest {
@@ -220,6 +240,9 @@ TEST_F(LocalDataCommandTest, ReadersAndSingleRows) {
     for (int n : {2, 1, 3}) data->Execute("insert into T (n, name) values (:n, 'r')", {{"n", n}});
     EXPECT_EQ(all(), (std::vector<std::string>{"1r", "2r", "3r"}));
 
+    // A comment after the query does not hide its rows.
+    EXPECT_TRUE(data->Exists("select 1 from T; -- the end\n/* really */"));
+
     // The sequence is lazy: each step reads one row.
     int mapped = 0;
     data->WithReader("select n from T order by n", [&](SqlReader& reader) {
@@ -235,9 +258,23 @@ TEST_F(LocalDataCommandTest, ReadersAndSingleRows) {
     EXPECT_NO_THROW(data->Execute("drop table T"));
 }
 
+TEST_F(LocalDataCommandTest, ALockHeldPastTheBusyWaitFailsTheOperation) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        data->Execute("insert into T (n) values (1)");
+        ADD_FAILURE() << "no error";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.code, SQLITE_BUSY);
+    }
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    data->Execute("insert into T (n) values (1)");
+    EXPECT_TRUE(data->Exists("select 1 from T"));
+}
+
 TEST_F(LocalDataCommandTest, DisablingClosesTheConnectionAndTheNextUseReopens) {
-    sqlite3* first = data->GetConnection();
-    EXPECT_EQ(sqlite3_busy_timeout(first, LocalData::SqliteBusyTimeoutMs), SQLITE_OK);
     data->SetEnabled(false);
     // Closed: the file can be replaced under it.
     EXPECT_TRUE(fs::remove(DbPath()));

@@ -3,9 +3,74 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstdio>
 #include <type_traits>
 
 namespace ZestLib {
+
+namespace {
+
+/// Whether text holds nothing but blanks, ";" and comments, which prepare to no statement.
+bool OnlyBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';') {
+            ++i;
+        } else if (text.substr(i, 2) == "--") {
+            const auto end = text.find('\n', i);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (text.substr(i, 2) == "/*") {
+            const auto end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadNumber(std::string_view text, std::size_t at, std::size_t digits, int& out) {
+    if (at + digits > text.size()) return false;
+    const char* first = text.data() + at;
+    auto [end, ec] = std::from_chars(first, first + digits, out);
+    return ec == std::errc{} && end == first + digits;
+}
+
+} // namespace
+
+std::string SqlTimeText(SqlTime time) {
+    using namespace std::chrono;
+    const auto ms = floor<milliseconds>(time);
+    const auto day = floor<days>(ms);
+    const year_month_day date{day};
+    const hh_mm_ss clock{ms - day};
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
+    return buffer;
+}
+
+std::optional<SqlTime> ParseSqlTime(std::string_view text) {
+    using namespace std::chrono;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, frac = 0;
+    if (!ReadNumber(text, 0, 4, y) || text.size() < 20 || text[4] != '-' || !ReadNumber(text, 5, 2, mo) ||
+        text[7] != '-' || !ReadNumber(text, 8, 2, d) || text[10] != 'T' || !ReadNumber(text, 11, 2, h) ||
+        text[13] != ':' || !ReadNumber(text, 14, 2, mi) || text[16] != ':' || !ReadNumber(text, 17, 2, s))
+        return std::nullopt;
+    std::size_t at = 19;
+    if (text[at] == '.') {
+        if (!ReadNumber(text, at + 1, 3, frac)) return std::nullopt;
+        at += 4;
+    }
+    if (at + 1 != text.size() || text[at] != 'Z') return std::nullopt;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    return SqlTime{sys_days{date} + hours{h} + minutes{mi} + seconds{s} + milliseconds{frac}};
+}
 
 SqlCommand::SqlCommand(sqlite3* connection, std::string sql, SqlParams params)
     : db_(connection), sql_(std::move(sql)), params_(std::move(params)) {
@@ -86,11 +151,8 @@ SqlReader SqlCommand::ExecuteReader() {
     // Run statements until the last one, which is left prepared for the reader.
     bool any = PrepareNext();
     while (any) {
-        // Only blanks and separators after this statement: it is the one to read. A query must not be
-        // followed by a comment, which would count as a further statement.
-        const std::string_view rest = std::string_view(sql_).substr(offset_);
-        const bool last = rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
-        if (last) break;
+        // Nothing but blanks and comments after this statement: it is the one to read.
+        if (OnlyBlanks(std::string_view(sql_).substr(offset_))) break;
         while (Step()) {}
         any = PrepareNext();
     }
@@ -139,6 +201,18 @@ std::string SqlReader::GetString(int column) const {
     if (!text) return {};
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<std::size_t>(sqlite3_column_bytes(command_->statement_, column)));
+}
+
+engine::Guid SqlReader::GetGuid(int column) const {
+    const std::string text = GetString(column);
+    if (auto guid = engine::Guid::Parse(text)) return *guid;
+    throw SqlError("Not a GUID in column " + std::to_string(column) + ": " + text, SQLITE_MISMATCH);
+}
+
+SqlTime SqlReader::GetTime(int column) const {
+    const std::string text = GetString(column);
+    if (auto time = ParseSqlTime(text)) return *time;
+    throw SqlError("Not a time in column " + std::to_string(column) + ": " + text, SQLITE_MISMATCH);
 }
 
 } // namespace ZestLib

@@ -1,6 +1,9 @@
 // SqlCommand and SqlReader: statements on an SQLite connection with parameters bound by name.
 #pragma once
 
+#include "engine/reflect/Guid.h"
+
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -25,6 +28,13 @@ public:
 };
 
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using SqlTime = std::chrono::system_clock::time_point;
+
+/// Column texts of the two kinds that have one: GUIDs lower-case and hyphenated, times ISO 8601 UTC
+/// to the millisecond ("2026-01-31T09:30:00.250Z"), so that a text compare is a value compare.
+std::string SqlTimeText(SqlTime time);
+/// Reads what SqlTimeText writes, with or without the fraction; nullopt for anything else.
+std::optional<SqlTime> ParseSqlTime(std::string_view text);
 
 /// One named input; the statement refers to it as ":" + name.
 struct SqlParam {
@@ -37,6 +47,8 @@ struct SqlParam {
     SqlParam(std::string n, float v) : name(std::move(n)), value(double{v}) {}
     SqlParam(std::string n, std::string v) : name(std::move(n)), value(std::move(v)) {}
     SqlParam(std::string n, const char* v) : name(std::move(n)), value(std::string(v)) {}
+    SqlParam(std::string n, const engine::Guid& v) : name(std::move(n)), value(v.ToString()) {}
+    SqlParam(std::string n, SqlTime v) : name(std::move(n)), value(SqlTimeText(v)) {}
 };
 
 /// The explicit list of a command's inputs; every statement of the command draws on the same list.
@@ -89,6 +101,9 @@ public:
     int GetInt32(int column) const;
     double GetDouble(int column) const;
     std::string GetString(int column) const;
+    /// The column's text as a GUID or time; SqlError when it holds neither.
+    engine::Guid GetGuid(int column) const;
+    SqlTime GetTime(int column) const;
 
 private:
     void CheckRow() const;

@@ -42,3 +42,10 @@ find_package(OpenSSL 3 REQUIRED)
 function(zs_link_foundation target)
   target_link_libraries(${target} PUBLIC PkgConfig::UTF8PROC OpenSSL::Crypto)
 endfunction()
+
+# The local results database.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+
+function(zs_link_learning target)
+  target_link_libraries(${target} PUBLIC PkgConfig::SQLITE3)
+endfunction()

@@ -11,11 +11,13 @@ pkg_check_modules(ZS_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
+find_package(box2d 2.4 REQUIRED)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(${target} PUBLIC box2d::box2d)
   target_link_libraries(${target} PUBLIC PkgConfig::ZS_RSVG)
   target_link_libraries(${target} PRIVATE PkgConfig::CURL)
   target_link_libraries(${target} PUBLIC PkgConfig::SDL2 PkgConfig::SOUNDTOUCH)

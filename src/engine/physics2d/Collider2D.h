@@ -5,9 +5,15 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics2d/Shape2D.h"
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
+
+class PhysicsMaterial2D;
+class Rigidbody2D;
+struct ContactPoint2D;
 
 /// A collider is a shape in its object's local frame (moved by `offset`); queries take world points and
 /// go through the object's Transform. Only an active and enabled collider answers queries.
@@ -32,6 +38,18 @@ public:
     /// Changes whenever the local shape does, so a backend knows when to rebuild.
     std::uint64_t ShapeVersion() const { return version_; }
 
+    /// Shared by reference: an edit reaches every collider holding it from the next physics step.
+    /// Empty: the attached body's material, else friction 0.4 and no bounce.
+    const std::shared_ptr<PhysicsMaterial2D>& SharedMaterial() const { return material_; }
+    void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) { material_ = std::move(material); }
+
+    // Answered by the simulation (engine/physics), from the contacts of the last physics step.
+    /// The body this collider is part of; nullptr for a collider that stands alone (a static one).
+    Rigidbody2D* AttachedRigidbody() const;
+    bool IsTouching(const Collider2D* other) const;
+    bool IsTouchingLayers(int layerMask = ~0) const;
+    int GetContacts(std::vector<ContactPoint2D>& out) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -45,6 +63,7 @@ protected:
 private:
     bool isTrigger_ = false;
     Vector2 offset_;
+    std::shared_ptr<PhysicsMaterial2D> material_;
     std::uint64_t version_ = 1;
     mutable bool localDirty_ = true;
     mutable ShapeData local_, world_;

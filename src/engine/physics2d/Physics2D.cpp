@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
@@ -101,9 +102,11 @@ void Physics2D::Register(Collider2D* collider) {
     }
     if (std::find(w->colliders.begin(), w->colliders.end(), collider) == w->colliders.end())
         w->colliders.push_back(collider);
+    PhysicsWorld2D::Get(world).AddCollider(collider);
 }
 
 void Physics2D::Unregister(Collider2D* collider) {
+    if (auto* physics = PhysicsWorld2D::Find(collider->GetWorld())) physics->RemoveCollider(collider);
     WorldColliders* w = Find(collider->GetWorld());
     if (!w) return;
     std::erase(w->colliders, collider);
@@ -113,6 +116,12 @@ void Physics2D::Unregister(Collider2D* collider) {
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    if (auto* physics = PhysicsWorld2D::Find(World::Current())) {
+        WorldColliders* w = Find(World::Current());
+        std::vector<Collider2D*> local;
+        auto& out = w ? w->scratch : local;
+        return physics->OverlapPointAll(point, layerMask, out) ? out.front() : nullptr;
+    }
     WorldColliders* w = Find(World::Current());
     if (!w) return nullptr;
     Collect(w, point, w->scratch, layerMask);
@@ -120,11 +129,13 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask) {
+    if (auto* physics = PhysicsWorld2D::Find(World::Current())) return physics->OverlapPointAll(point, layerMask, out);
     Collect(Find(World::Current()), point, out, layerMask);
     return static_cast<int>(out.size());
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    if (auto* physics = PhysicsWorld2D::Find(World::Current())) return physics->Raycast(origin, direction, distance, layerMask);
     RaycastHit2D best;
     WorldColliders* w = Find(World::Current());
     const Vector2 dir = direction.Normalized();

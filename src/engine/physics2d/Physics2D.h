@@ -9,6 +9,7 @@ namespace engine {
 
 class Collider2D;
 class World;
+struct ContactPoint2D;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
@@ -43,6 +44,27 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity(),
                                 int layerMask = kAllLayers);
+    // Answered by the simulation (engine/physics/PhysicsWorld2D); angles in degrees.
+    /// Every collider along the ray, nearest first (one hit per collider), into out; returns the count.
+    static int RaycastAll(Vector2 origin, Vector2 direction, std::vector<RaycastHit2D>& out,
+                          float distance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);
+    static Collider2D* OverlapCircle(Vector2 center, float radius, int layerMask = kAllLayers);
+    static int OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
+    static Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask = kAllLayers);
+    static int OverlapBoxAll(Vector2 center, Vector2 size, float angle, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
+    /// The point of the collider nearest to position (position itself when inside).
+    static Vector2 ClosestPoint(Vector2 position, const Collider2D* collider);
+    /// Contacts of the last physics step.
+    static int GetContacts(const Collider2D* collider, std::vector<ContactPoint2D>& out);
+    static int GetContacts(const Collider2D* collider, std::vector<Collider2D*>& out);
+    static bool IsTouching(const Collider2D* a, const Collider2D* b);
+    static bool IsTouchingLayers(const Collider2D* collider, int layerMask = kAllLayers);
+    /// Project-wide; the next step uses it.
+    static Vector2 Gravity();
+    static void SetGravity(Vector2 gravity);
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
     /// Whether the queries above see trigger colliders (on by default).
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool on);

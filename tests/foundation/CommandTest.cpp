@@ -3,6 +3,8 @@
 #include "foundation/commands/CommandInvoker.h"
 #include "foundation/commands/CommandManager.h"
 #include "foundation/commands/CommandSink.h"
+#include "foundation/values/ScalarValues.h"
+#include "foundation/values/TupleValue.h"
 #include "support/TestWorld.h"
 
 #include "engine/reflect/Reflect.h"
@@ -21,7 +23,9 @@ class CommandProbe : public engine::Behaviour {
 public:
     std::vector<std::string> words;
     void Heard() {
-        if (auto* sink = GetComponent<CommandSink>()) words.push_back(sink->parameters.value("word", ""));
+        auto* sink = GetComponent<CommandSink>();
+        auto* word = sink && sink->parameters ? sink->parameters->GetChild<StringValue>("word") : nullptr;
+        words.push_back(word && word->value ? *word->value : "");
     }
 };
 
@@ -61,6 +65,15 @@ protected:
         o->SetActive(true);
         return c;
     }
+    /// A tuple loaded from JSON text on an object of its own.
+    TupleValue* Tuple(const char* json) {
+        return dynamic_cast<TupleValue*>(ValueBase::Create(w.world(), engine::Json::parse(json), true, "Tuple"));
+    }
+    static std::string Word(TupleValue* t) {
+        auto* word = t->GetChild<StringValue>("word");
+        return word && word->value ? *word->value : "";
+    }
+
     /// A CommandSink added disabled, so its flags can be set before it joins.
     CommandSink* Sink(const std::string& key, bool makeEnabled = true, bool makeVisible = true) {
         auto* s = Add<CommandSink>(key, false);
@@ -111,18 +124,19 @@ TEST_F(Commands, SinkFlagsDecideStateAndWhoIsCalled) {
     EXPECT_TRUE(command->IsVisible());
     EXPECT_FALSE(command->IsEnabled());
 
-    invoker->arguments["word"] = "cat";
+    shy->parameters = Tuple("{}");
+    invoker->arguments = Tuple(R"({"word": "cat"})");
     invoker->Invoke(); // disabled: nothing runs and nothing is stored
     EXPECT_TRUE(journal.Take().empty());
-    EXPECT_FALSE(command->Arguments().has_value());
-    EXPECT_TRUE(shy->parameters.empty());
+    EXPECT_EQ(command->Arguments(), nullptr);
+    EXPECT_TRUE(shy->parameters->Children().empty());
 
     auto* keen = Sink("Hint");
     keen->SetEnabled(true);
     journal.Watch(keen, "keen");
     invoker->Invoke(); // the shy sink is still called while another keeps the command enabled
     EXPECT_EQ(journal.Take(), (Lines{"shy executed", "keen executed"}));
-    EXPECT_EQ(shy->parameters.at("word"), "cat");
+    EXPECT_EQ(Word(shy->parameters.Get()), "cat");
 
     // Two sinks share the one command; one leaving keeps it enabled while the other stays.
     EXPECT_EQ(CommandManager::Instance()->Commands().size(), 1u);
@@ -136,24 +150,25 @@ TEST_F(Commands, SinkFlagsDecideStateAndWhoIsCalled) {
 TEST_F(Commands, ArgumentsAreCopiedIntoParametersBeforeTheSinkReacts) {
     auto* invoker = Add<CommandInvoker>("Say");
     auto* sink = Sink("Say");
-    sink->parameters = engine::Json::parse(R"({"volume": 3, "word": "dog", "voice": {"pitch": 1, "speed": 2}})");
+    sink->parameters = Tuple(R"({"volume": 3, "word": "dog", "voice": {"pitch": 1, "speed": 2}})");
     sink->SetEnabled(true);
     std::string seen;
-    sink->onCommandExecuted.AddListener([&] { seen = sink->parameters.at("word").get<std::string>(); });
+    sink->onCommandExecuted.AddListener([&] { seen = Word(sink->parameters.Get()); });
     w.Step();
 
-    invoker->arguments = engine::Json::parse(R"({"word": "cat", "letters": ["c", "a", "t"], "voice": {"speed": 5}})");
+    invoker->arguments = Tuple(R"({"word": "cat", "letters": ["c", "a", "t"], "voice": {"speed": 5}})");
     invoker->Invoke();
     EXPECT_EQ(seen, "cat");
     // Members the invocation lacks stay, new ones are added, inner objects merge.
-    EXPECT_EQ(sink->parameters, engine::Json::parse(R"({"volume": 3, "word": "cat", "voice": {"pitch": 1, "speed": 5},
-                                                        "letters": ["c", "a", "t"]})"));
+    EXPECT_TRUE(engine::JsonEquals(sink->parameters->Save(), engine::Json::parse(R"({"volume": 3, "word": "cat",
+        "voice": {"pitch": 1, "speed": 5}, "letters": ["c", "a", "t"]})")))
+        << sink->parameters->Save().dump();
 
     // A sink invokes without arguments: the stored ones are cleared and parameters stay as they were.
-    sink->parameters["word"] = "hen";
+    sink->parameters->GetChild<StringValue>("word")->SetValue("hen");
     sink->Invoke();
-    EXPECT_FALSE(invoker->GetCommand()->Arguments().has_value());
-    EXPECT_EQ(sink->parameters.at("word"), "hen");
+    EXPECT_EQ(invoker->GetCommand()->Arguments(), nullptr);
+    EXPECT_EQ(Word(sink->parameters.Get()), "hen");
     EXPECT_EQ(seen, "hen");
 }
 
@@ -248,11 +263,14 @@ TEST_F(CommandButtons, WithoutButtonOrContainerReadsFalseAndWritesNothing) {
 TEST_F(Commands, SceneFilesSetKeysArgumentsAndListeners) {
     auto report = engine::scene::LoadDocumentText(w.world(), R"({"objects": [
       {"id": 1, "name": "Invoker", "components": [{"type": "ZestLib.CommandInvoker",
-          "fields": {"key": "Say", "arguments": {"word": "cat"}}}]},
+          "fields": {"key": "Say", "arguments": {"$ref": 3}}}]},
       {"id": 2, "name": "Sink", "components": [
-          {"type": "ZestLib.CommandSink", "fields": {"key": "Say", "makeVisible": false,
+          {"type": "ZestLib.CommandSink", "fields": {"key": "Say", "makeVisible": false, "parameters": {"$ref": 5},
               "onCommandExecuted": [{"target": {"$ref": 2}, "component": "CommandProbe", "method": "Heard"}]}},
-          {"type": "CommandProbe"}]}]})",
+          {"type": "CommandProbe"}]},
+      {"name": "Arguments", "components": [{"id": 3, "type": "ZestLib.TupleValue"}], "children": [
+          {"name": "word", "components": [{"type": "ZestLib.StringValue", "fields": {"value": "cat"}}]}]},
+      {"name": "Parameters", "components": [{"id": 5, "type": "ZestLib.TupleValue"}]}]})",
                                                   "Scenes/Commands.json");
     ASSERT_TRUE(report.problems.empty());
     w.Step();

@@ -1,6 +1,7 @@
 #include "foundation/commands/Command.h"
 
 #include "foundation/commands/CommandSink.h"
+#include "foundation/values/TupleValue.h"
 
 #include <algorithm>
 
@@ -28,12 +29,9 @@ void Command::RemoveSink(CommandSinkBase* sink) {
     if (enabled != IsEnabled() || visible != IsVisible()) onStateChange.RaiseUnguarded();
 }
 
-void Command::Invoke(const CommandArguments* arguments) {
+void Command::Invoke(TupleValue* arguments) {
     if (!IsEnabled()) return;
-    if (arguments)
-        arguments_ = *arguments;
-    else
-        arguments_.reset();
+    arguments_.Reset(arguments);
     onExecute.RaiseUnguarded();
 }
 

@@ -1,18 +1,16 @@
 // Command: a named action that invokers trigger and joined sinks carry out; owned by the CommandManager.
 #pragma once
 
-#include "foundation/commands/CommandArguments.h"
-
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace ZestLib {
 
 class CommandSinkBase;
+class TupleValue;
 
 /// Enabled while some joined sink has makeEnabled set, visible while some has makeVisible set; a command
 /// without sinks is disabled and hidden. A destroyed sink no longer counts. Handlers of onExecute and
@@ -27,8 +25,8 @@ public:
     bool IsEnabled() const;
     bool IsVisible() const;
 
-    /// The arguments of the last accepted invocation; none when it had none.
-    const std::optional<CommandArguments>& Arguments() const { return arguments_; }
+    /// The arguments of the last accepted invocation; null when it had none (or they were destroyed).
+    TupleValue* Arguments() const { return arguments_.Get(); }
 
     /// Joins the sink (a sink joined twice stands twice) or removes its first occurrence; raises
     /// onStateChange when either state changed. Used by the sinks only.
@@ -38,14 +36,14 @@ public:
 
     /// Does nothing while the command is disabled; else stores the arguments (none clears the previous
     /// ones) and raises onExecute.
-    void Invoke(const CommandArguments* arguments);
+    void Invoke(TupleValue* arguments);
 
     engine::Event<> onExecute;
     engine::Event<> onStateChange;
 
 private:
     std::string key_;
-    std::optional<CommandArguments> arguments_;
+    engine::Ref<TupleValue> arguments_;
     std::vector<engine::Ref<CommandSinkBase>> sinks_;
 };
 

@@ -42,7 +42,7 @@ void CommandInvoker::CommandExecuted() {
 }
 
 void CommandInvoker::Invoke() {
-    if (command_) command_->Invoke(&arguments);
+    if (command_) command_->Invoke(arguments.Get());
 }
 
 } // namespace ZestLib

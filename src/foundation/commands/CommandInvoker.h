@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/commands/Command.h"
+#include "foundation/values/TupleValue.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -17,7 +18,7 @@ namespace ZestLib {
 class CommandInvoker : public engine::Behaviour {
 public:
     std::string key;
-    CommandArguments arguments = CommandArguments::object();
+    engine::Ref<TupleValue> arguments;
     engine::SceneEvent<> onCommandEnabled;
     engine::SceneEvent<> onCommandDisabled;
     engine::SceneEvent<> onCommandHidden;

@@ -2,6 +2,7 @@
 
 #include "foundation/commands/CommandManager.h"
 #include "foundation/extensions/EventExtensions.h"
+#include "foundation/values/ValueUtilities.h"
 
 #include "engine/reflect/Reflect.h"
 
@@ -27,7 +28,7 @@ void CommandSinkBase::RemoveSink() {
 }
 
 void CommandSinkBase::CommandExecuted() {
-    if (command_ && command_->Arguments()) OverrideArguments(parameters, &*command_->Arguments());
+    if (command_) ValueUtilities::OverrideValues(parameters.Get(), command_->Arguments(), true);
     EventExtensions::SafeInvoke(onCommandExecuted);
 }
 

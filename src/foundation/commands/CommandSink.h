@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/commands/Command.h"
+#include "foundation/values/TupleValue.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -13,15 +14,15 @@
 
 namespace ZestLib {
 
-/// While joined, the sink lends the command its makeEnabled and makeVisible. Each invocation copies
-/// the command's arguments into `parameters` (adding missing members), then raises onCommandExecuted.
+/// While joined, the sink lends the command its makeEnabled and makeVisible. Each invocation loads the
+/// command's arguments into `parameters` (adding missing members), then raises onCommandExecuted.
 class CommandSinkBase : public engine::Behaviour {
 public:
     std::string key;
     bool makeVisible = true;
     bool makeEnabled = true;
     engine::SceneEvent<> onCommandExecuted;
-    CommandArguments parameters = CommandArguments::object();
+    engine::Ref<TupleValue> parameters;
 
     /// The command currently joined, or null.
     const std::shared_ptr<Command>& GetCommand() const { return command_; }

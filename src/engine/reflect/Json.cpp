@@ -7,6 +7,8 @@
 namespace engine {
 
 bool JsonEquals(const Json& a, const Json& b) {
+    // Signed and unsigned integers are one kind: parsed 2 equals a written 2.
+    if (a.is_number_integer() && b.is_number_integer()) return a == b;
     if (a.type() != b.type()) return false;
     switch (a.type()) {
     case Json::value_t::object: {

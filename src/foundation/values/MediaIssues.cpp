@@ -1,0 +1,37 @@
+#include "foundation/values/MediaIssues.h"
+
+#include "foundation/helpers/Unicode.h"
+
+#include "engine/reflect/Reflect.h"
+
+#include <functional>
+
+namespace ZestLib {
+
+bool MediaProblem::operator==(const MediaProblem& other) const {
+    return ProblemDescription == other.ProblemDescription && Internal::EqualsIgnoreCase(RelativePath, other.RelativePath);
+}
+
+std::size_t MediaProblem::Hash::operator()(const MediaProblem& p) const {
+    return std::hash<std::string>()(p.ProblemDescription) ^ (std::hash<std::string>()(Internal::CaseFold(p.RelativePath)) * 31);
+}
+
+MediaIssues& MediaIssues::Instance() {
+    static MediaIssues instance;
+    return instance;
+}
+
+void MediaIssues::AddItem(const MediaProblem&, std::string_view) {}
+
+void MediaIssues::AddRequiredResource(std::string_view, std::string_view) {}
+
+void MediaIssues::Clear() {
+    _reportedProblems.clear();
+    _contexts.clear();
+}
+
+} // namespace ZestLib
+
+ZS_REFLECT(ZestLib::MediaIssueSeverity) {
+    type.Enum("Critical", ZestLib::MediaIssueSeverity::Critical).Enum("Shippable", ZestLib::MediaIssueSeverity::Shippable);
+}

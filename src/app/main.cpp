@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/mixer/DeviceAudioBackend.h"
 #include "engine/storage/Settings.h"
+#include "foundation/config/RuntimeInitializers.h"
 
 #include <charconv>
 #include <cstdio>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     engine::Trace::Line("start: headless");
 
     engine::InputSystem input(world);
-    world.LoadScene(engine::Settings::String("startScene", "Start"));
+    ZestLib::RuntimeInitializers::LoadFirstScene(world, engine::Settings::String("startScene", "Start"));
 
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {

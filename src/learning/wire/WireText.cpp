@@ -25,8 +25,14 @@ std::string WireText::ToUpperInvariant(std::string_view text) {
         for (char c : text) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
         return out;
     }
-    for (Internal::CodePoint cp : Internal::DecodeUtf8(text))
+    for (Internal::CodePoint cp : Internal::DecodeUtf8(text)) {
+        // Sharp s has no one-to-one capital in the character data; the library's choice of U+1E9E is not invariant.
+        if (cp == 0x00DF) {
+            Internal::AppendUtf8(out, cp);
+            continue;
+        }
         Internal::AppendUtf8(out, static_cast<Internal::CodePoint>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp))));
+    }
     return out;
 }
 

@@ -26,7 +26,7 @@ private:
     ZS_REFLECT_FRIEND(RegistryProbe);
     int secret_ = 5;
 };
-class StringValue : public engine::Behaviour {};
+class ShortNameProbe : public engine::Behaviour {};
 } // namespace ZestLib
 
 class GlobalProbe : public ZestLib::RegistryProbe {
@@ -89,7 +89,7 @@ ZS_REFLECT(ProbeExtensions) {
             return m;
         });
 }
-ZS_REFLECT(ZestLib::StringValue) { type.Base<engine::Behaviour>(); }
+ZS_REFLECT(ZestLib::ShortNameProbe) { type.Base<engine::Behaviour>(); }
 ZS_REFLECT(GlobalProbe) { type.Base<ZestLib::RegistryProbe>().Field("count", &GlobalProbe::count); }
 ZS_REFLECT(ProbeMode) { type.Enum("Manual", ProbeMode::Manual).Enum("Runtime", ProbeMode::Runtime); }
 ZS_REFLECT(ProbePoint) { type.Field("x", &ProbePoint::x).Field("y", &ProbePoint::y); }
@@ -122,7 +122,7 @@ TEST(ReflectRegistry, NamesAndAssignability) {
         {"RegistryProbe", probe},                       // short name, framework namespace put in front
         {"ZestLib.RegistryProbe, ZestLib", probe},      // module-qualified
         {"ZestLib.RegistryProbe, App", nullptr},        // wrong module
-        {"StringValue", TypeOf<ZestLib::StringValue>()}, // same as its full name
+        {"ShortNameProbe", TypeOf<ZestLib::ShortNameProbe>()}, // same as its full name
         {"GlobalProbe", TypeOf<GlobalProbe>()},
         {"SceneObject", TypeOf<engine::SceneObject>()},
         {"int", TypeOf<int>()},

@@ -1,6 +1,7 @@
 // Lists: reconciling loads, item names; the iterator's walks and random passes; the randomiser;
 // resource values with their missing-asset fallbacks.
 #include "foundation/toasts/Toast.h"
+#include "foundation/values/AddressableValues.h"
 #include "foundation/values/ListIterator.h"
 #include "foundation/values/Randomizer.h"
 #include "foundation/values/ResourceValue.h"
@@ -221,4 +222,33 @@ TEST(ValueResource, LazyLoadsWaitAndEmptyNamesAreQuiet) {
     EXPECT_EQ(empty->sprite(), nullptr);
     EXPECT_EQ(w.CountLog(engine::LogType::Error, "Missing"), 0);
     EXPECT_TRUE(empty->IsValid("HardCoded picture"));
+}
+
+namespace {
+
+class LateAsset : public AddressableAssetValueBase {
+public:
+    std::shared_ptr<int> asset;
+    std::shared_ptr<void> AssetObject() const override { return asset; }
+    std::string AssetType() const override { return "Number"; }
+    bool IsValid(const std::string&) override { return true; }
+    Json Save() const override { return Json(address); }
+
+protected:
+    void LoadInternal(const Json&, bool) override {}
+};
+
+} // namespace
+
+TEST(ValueAddressable, TheCacheFollowsLaterLoads) {
+    TestWorld w;
+    auto* cache = AddressableCache::Instance();
+    auto* late = w.Create("late", cache->Owner())->AddComponent<LateAsset>();
+    late->address = "a/b";
+    cache->RebuildCache();
+    EXPECT_EQ(cache->cacheEntries, (std::vector<std::string>{"a/b, Number -> null"}));
+    late->asset = std::make_shared<int>(7);
+    late->FireAddressableLoaded();
+    EXPECT_EQ(cache->cacheEntries, (std::vector<std::string>{"a/b, Number -> Number"}));
+    EXPECT_EQ(cache->GetItem("a/b", "Number"), late->asset);
 }

@@ -4,19 +4,28 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
 pkg_check_modules(ZS_IMAGING REQUIRED IMPORTED_TARGET libpng libjpeg freetype2)
 pkg_check_modules(ZS_STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(ZS_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
+find_package(box2d 2.4 REQUIRED)
+# Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
+pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
+  target_link_libraries(${target} PUBLIC box2d::box2d)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_RSVG)
   target_link_libraries(${target} PRIVATE PkgConfig::CURL)
+  target_link_libraries(${target} PUBLIC OpenSSL::Crypto)
   target_link_libraries(${target} PUBLIC PkgConfig::SDL2 PkgConfig::SOUNDTOUCH)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_DISPLAY)
   # Default content folder; the app and tests may point elsewhere.
   target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()
@@ -32,4 +41,11 @@ find_package(OpenSSL 3 REQUIRED)
 
 function(zs_link_foundation target)
   target_link_libraries(${target} PUBLIC PkgConfig::UTF8PROC OpenSSL::Crypto)
+endfunction()
+
+# The local results database.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+
+function(zs_link_learning target)
+  target_link_libraries(${target} PUBLIC PkgConfig::SQLITE3)
 endfunction()

@@ -1,8 +1,11 @@
 // zestschool: picks the backends and runs the frame loop.
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/mixer/DeviceAudioBackend.h"
+#include "engine/platform/Window.h"
 #include "engine/storage/Settings.h"
 #include "foundation/config/RuntimeInitializers.h"
 
@@ -59,18 +62,38 @@ int main(int argc, char** argv) {
         clock = std::move(c);
     }
     engine::World world(std::move(clock));
-    // Headless runs keep the null audio backend and the deviceless microphone.
-    std::unique_ptr<engine::DeviceAudio> audio;
-    if (!options.headless) audio = std::make_unique<engine::DeviceAudio>(world);
-    engine::Trace::Line("start: headless");
-
+    // With a display: the window, its input, the OpenGL renderer and the audio device; else (or when no
+    // window opens) the headless loop with the null renderer and null audio.
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        std::string why;
+        window = engine::Window::Open({}, &why);
+        if (!window) std::fprintf(stderr, "zestschool: no window (%s); running headless\n", why.c_str());
+    }
+    engine::Trace::Line(window ? "start: window" : "start: headless");
     engine::InputSystem input(world);
+    std::unique_ptr<engine::gl::GlRenderer> renderer;
+    std::unique_ptr<engine::DeviceAudio> audio;
+    if (window) {
+        renderer = std::make_unique<engine::gl::GlRenderer>();
+        audio = std::make_unique<engine::DeviceAudio>(world);
+    }
+
     ZestLib::RuntimeInitializers::LoadFirstScene(world, engine::Settings::String("startScene", "Start"));
 
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         if (manual) manual->Advance(kHeadlessStep);
+        if (window) window->PumpEvents(world, input);
         world.Step();
+        if (window) {
+            const int w = window->DrawableWidth(), h = window->DrawableHeight();
+            renderer->Render(world, w, h);
+            engine::gl::ScreenCapture::Fulfil(renderer.get(), w, h);
+            window->Present();
+        } else {
+            engine::gl::ScreenCapture::Fulfil(nullptr, 0, 0);
+        }
         ++frame;
     }
     world.Quit();

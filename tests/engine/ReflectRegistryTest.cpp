@@ -26,7 +26,7 @@ private:
     ZS_REFLECT_FRIEND(RegistryProbe);
     int secret_ = 5;
 };
-class ShortNameProbe : public engine::Behaviour {};
+class StringValueProbe : public engine::Behaviour {};
 } // namespace ZestLib
 
 class GlobalProbe : public ZestLib::RegistryProbe {
@@ -67,7 +67,7 @@ ZS_REFLECT(ZestLib::RegistryProbe) {
         .Field("items", &P::items)
         .Field("onCount", &P::onCount)
         .Field("secret", &P::secret_)
-        .Property("count", &P::Count, &P::SetCount)
+        .Property("Count", &P::Count, &P::SetCount)
         .Property("Count", &P::Count, &P::SetCount)
         .Method("Take", static_cast<std::string (P::*)(engine::Component*)>(&P::Take))
         .Method("Take", static_cast<std::string (P::*)(engine::Behaviour*)>(&P::Take))
@@ -89,7 +89,7 @@ ZS_REFLECT(ProbeExtensions) {
             return m;
         });
 }
-ZS_REFLECT(ZestLib::ShortNameProbe) { type.Base<engine::Behaviour>(); }
+ZS_REFLECT(ZestLib::StringValueProbe) { type.Base<engine::Behaviour>(); }
 ZS_REFLECT(GlobalProbe) { type.Base<ZestLib::RegistryProbe>().Field("count", &GlobalProbe::count); }
 ZS_REFLECT(ProbeMode) { type.Enum("Manual", ProbeMode::Manual).Enum("Runtime", ProbeMode::Runtime); }
 ZS_REFLECT(ProbePoint) { type.Field("x", &ProbePoint::x).Field("y", &ProbePoint::y); }
@@ -122,7 +122,7 @@ TEST(ReflectRegistry, NamesAndAssignability) {
         {"RegistryProbe", probe},                       // short name, framework namespace put in front
         {"ZestLib.RegistryProbe, ZestLib", probe},      // module-qualified
         {"ZestLib.RegistryProbe, App", nullptr},        // wrong module
-        {"ShortNameProbe", TypeOf<ZestLib::ShortNameProbe>()}, // same as its full name
+        {"StringValueProbe", TypeOf<ZestLib::StringValueProbe>()},
         {"GlobalProbe", TypeOf<GlobalProbe>()},
         {"SceneObject", TypeOf<engine::SceneObject>()},
         {"int", TypeOf<int>()},
@@ -234,7 +234,9 @@ TEST(ReflectRegistry, ExtensionOperationsAndGenericMethods) {
     TestWorld w;
     auto* p = w.Create("p")->AddComponent<ZestLib::RegistryProbe>();
     // Those whose first parameter accepts the type, in declaration order.
+    // Other modules extend components too; only this file's operations are looked at.
     auto forProbe = Registry::ExtensionsFor(TypeOf<ZestLib::RegistryProbe>());
+    std::erase_if(forProbe, [](const ExtensionOp* op) { return op->name != "Describe"; });
     ASSERT_EQ(forProbe.size(), 2u);
     EXPECT_EQ(forProbe[0]->method.parameters[0], TypeOf<engine::Component>());
     EXPECT_EQ(forProbe[1]->method.parameters[0], TypeOf<engine::Behaviour>());

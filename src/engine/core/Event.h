@@ -165,6 +165,9 @@ private:
 template <class... Args>
 class SceneEvent : public SceneEventBase {
 public:
+    /// The engine event a named event kind derives from (its argument is the kind's argument).
+    using SceneEventType = SceneEvent<Args...>;
+
     template <class F>
     Connection AddListener(F&& f) {
         return listeners_.Add(Adapt(std::forward<F>(f)));
@@ -177,16 +180,23 @@ public:
     void RemoveAllListeners() { listeners_.Clear(); }
     std::size_t ListenerCount() const { return listeners_.Count(); }
 
-    /// Runtime listeners in the order they were added, then the persistent ones.
+    /// Runtime listeners in the order they were added, then the persistent ones (the other way round for
+    /// kinds that ask for scene data first).
     void Invoke(Args... args) {
+        if (persistentFirst_ && HasPersistent()) InvokePersistent(ArgumentPointer(args...));
         listeners_.Raise(args...);
-        if (HasPersistent()) InvokePersistent(ArgumentPointer(args...));
+        if (!persistentFirst_ && HasPersistent()) InvokePersistent(ArgumentPointer(args...));
     }
     /// As Invoke, but a listener's exception ends the raise and reaches the caller.
     void InvokeUnguarded(Args... args) {
+        if (persistentFirst_ && HasPersistent()) InvokePersistent(ArgumentPointer(args...), false);
         listeners_.RaiseUnguarded(args...);
-        if (HasPersistent()) InvokePersistent(ArgumentPointer(args...), false);
+        if (!persistentFirst_ && HasPersistent()) InvokePersistent(ArgumentPointer(args...), false);
     }
+
+protected:
+    /// Event kinds whose scene-data listeners run before those added from code.
+    void SetPersistentFirst(bool first) { persistentFirst_ = first; }
 
 private:
     static const void* ArgumentPointer(const Args&... args) {
@@ -208,6 +218,7 @@ private:
         }
     }
     Event<Args...> listeners_;
+    bool persistentFirst_ = false;
 };
 
 } // namespace engine

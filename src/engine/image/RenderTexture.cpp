@@ -39,8 +39,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 ZS_REFLECT(engine::RenderTexture) {
     using engine::RenderTexture;
     type.Base<engine::Asset>()
-        .Property("width", &RenderTexture::Width)
-        .Property("height", &RenderTexture::Height)
-        .Property("depth", &RenderTexture::Depth)
+        .Property("Width", &RenderTexture::Width)
+        .Property("Height", &RenderTexture::Height)
+        .Property("Depth", &RenderTexture::Depth)
         .Method("Release", &RenderTexture::Release);
 }

@@ -46,10 +46,10 @@ Rect Sprite::UvRect() const {
 ZS_REFLECT(engine::Sprite) {
     using engine::Sprite;
     type.Base<engine::Asset>()
-        .Property("texture", &Sprite::Texture)
-        .Property("rect", &Sprite::GetRect)
-        .Property("pivot", &Sprite::Pivot)
-        .Property("pixelsPerUnit", &Sprite::PixelsPerUnit)
-        .Property("bounds", &Sprite::GetBounds)
+        .Property("Texture", &Sprite::Texture)
+        .Property("Rect", &Sprite::GetRect)
+        .Property("Pivot", &Sprite::Pivot)
+        .Property("PixelsPerUnit", &Sprite::PixelsPerUnit)
+        .Property("Bounds", &Sprite::GetBounds)
         .Method("Create", &Sprite::Create);
 }

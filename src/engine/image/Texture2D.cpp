@@ -240,17 +240,17 @@ ZS_REFLECT(engine::TextureFormat) {
 ZS_REFLECT(engine::FilterMode) { type.Enum("Point", engine::FilterMode::Point).Enum("Bilinear", engine::FilterMode::Bilinear); }
 
 ZS_REFLECT(engine::Asset) {
-    type.Base<engine::Object>().Property("name", &engine::Asset::Name, &engine::Asset::SetName);
+    type.Base<engine::Object>().Property("Name", &engine::Asset::Name, &engine::Asset::SetName);
 }
 
 ZS_REFLECT(engine::Texture2D) {
     using engine::Texture2D;
     type.Base<engine::Asset>()
-        .Property("width", &Texture2D::Width)
-        .Property("height", &Texture2D::Height)
-        .Property("format", &Texture2D::Format)
-        .Property("isReadable", &Texture2D::IsReadable)
-        .Property("filterMode", &Texture2D::GetFilterMode, &Texture2D::SetFilterMode)
+        .Property("Width", &Texture2D::Width)
+        .Property("Height", &Texture2D::Height)
+        .Property("Format", &Texture2D::Format)
+        .Property("IsReadable", &Texture2D::IsReadable)
+        .Property("FilterMode", &Texture2D::GetFilterMode, &Texture2D::SetFilterMode)
         .Method("GetPixel", &Texture2D::GetPixel)
         .Method("SetPixel", &Texture2D::SetPixel)
         .Method("GetPixelBilinear", &Texture2D::GetPixelBilinear);

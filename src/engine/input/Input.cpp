@@ -63,6 +63,8 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
     keys_ = rawKeys_;
     for (int b = 0; b < kPointerButtons; ++b) keys_[static_cast<int>(KeyCode::Mouse0) + b] = held_[b];
     acceleration_ = rawAcceleration_;
+    text_.swap(rawText_);
+    rawText_.clear();
 
     if (!rawTouches_.empty() || !simulateTouch_) {
         UpdateTouches(rawTouches_);
@@ -115,6 +117,10 @@ bool IsHorizontal(std::string_view name) {
 }
 } // namespace
 
+const std::string& Input::InputString() {
+    static const std::string none;
+    return Sys() ? Sys()->InputString() : none;
+}
 Vector2 Input::MousePosition() { return Sys() ? Sys()->PointerPosition() : Vector2{}; }
 bool Input::GetMouseButton(int button) { return Sys() && Sys()->PointerHeld(button); }
 bool Input::GetMouseButtonDown(int button) { return Sys() && Sys()->PointerPressed(button); }

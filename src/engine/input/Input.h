@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bitset>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void SetTouches(std::vector<RawTouch> touches) { rawTouches_ = std::move(touches); }
     /// Device acceleration in g; stays zero on desktop.
     void SetAcceleration(Vector3 acceleration) { rawAcceleration_ = acceleration; }
+    /// Text typed (UTF-8), gathered until the next frame start; input fields read it as InputString.
+    void AddTextInput(std::string_view utf8) { rawText_ += utf8; }
     /// Whether the mouse's left button acts as finger 0 when no real touches are reported (on by default).
     void SetSimulateTouchFromMouse(bool on) { simulateTouch_ = on; }
 
@@ -74,6 +77,7 @@ public:
     Vector3 Acceleration() const { return acceleration_; }
     float HorizontalAxis() const { return horizontal_; }
     float HorizontalAxisRaw() const { return horizontalRaw_; }
+    const std::string& InputString() const { return text_; }
 
 private:
     static bool Valid(int button) { return button >= 0 && button < kPointerButtons; }
@@ -90,6 +94,7 @@ private:
     std::vector<RawTouch> rawTouches_;
     Vector3 rawAcceleration_;
     bool simulateTouch_ = true;
+    std::string rawText_, text_;
 
     Vector2 pointer_, pointerDelta_;
     bool havePointer_ = false;
@@ -121,6 +126,8 @@ public:
     static float GetAxis(std::string_view name);
     /// The same axis without easing: -1, 0 or 1.
     static float GetAxisRaw(std::string_view name);
+    /// The text typed since the previous frame (UTF-8).
+    static const std::string& InputString();
 };
 
 } // namespace engine

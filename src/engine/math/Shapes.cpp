@@ -10,12 +10,12 @@ ZS_REFLECT(engine::Rect) {
         .Field("y", &Rect::y)
         .Field("width", &Rect::width)
         .Field("height", &Rect::height)
-        .Property("center", &Rect::Center)
-        .Property("size", &Rect::Size)
-        .Property("xMin", &Rect::XMin)
-        .Property("xMax", &Rect::XMax)
-        .Property("yMin", &Rect::YMin)
-        .Property("yMax", &Rect::YMax)
+        .Property("Center", &Rect::Center)
+        .Property("Size", &Rect::Size)
+        .Property("XMin", &Rect::XMin)
+        .Property("XMax", &Rect::XMax)
+        .Property("YMin", &Rect::YMin)
+        .Property("YMax", &Rect::YMax)
         .Method("Contains", &Rect::Contains)
         .Method("Overlaps", &Rect::Overlaps);
 }
@@ -24,9 +24,9 @@ ZS_REFLECT(engine::Bounds) {
     using engine::Bounds;
     type.Field("center", &Bounds::center)
         .Field("extents", &Bounds::extents)
-        .Property("size", &Bounds::Size)
-        .Property("min", &Bounds::Min)
-        .Property("max", &Bounds::Max)
+        .Property("Size", &Bounds::Size)
+        .Property("Min", &Bounds::Min)
+        .Property("Max", &Bounds::Max)
         .Method("Contains", &Bounds::Contains)
         .Method("Intersects", &Bounds::Intersects);
 }

@@ -47,14 +47,14 @@ ZS_REFLECT(engine::Color32) {
 }
 
 ZS_REFLECT(engine::Vector2) {
-    type.Field("x", &engine::Vector2::x).Field("y", &engine::Vector2::y).Property("magnitude", &engine::Vector2::Magnitude);
+    type.Field("x", &engine::Vector2::x).Field("y", &engine::Vector2::y).Property("Magnitude", &engine::Vector2::Magnitude);
 }
 
 ZS_REFLECT(engine::Vector3) {
     type.Field("x", &engine::Vector3::x)
         .Field("y", &engine::Vector3::y)
         .Field("z", &engine::Vector3::z)
-        .Property("magnitude", &engine::Vector3::Magnitude);
+        .Property("Magnitude", &engine::Vector3::Magnitude);
 }
 
 ZS_REFLECT(engine::Vector4) {

@@ -1,5 +1,9 @@
 #include "engine/reflect/Guid.h"
 
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
 #include <random>
 
 namespace engine {
@@ -45,12 +49,10 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
 }
 
 Guid Guid::NewGuid() {
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
     Guid g;
-    for (std::size_t i = 0; i < 16; i += 8) {
-        const std::uint64_t r = engine();
-        for (std::size_t k = 0; k < 8; ++k) g.bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
-    }
+    // New ids end up in addresses and file names; they must not be guessable.
+    if (RAND_bytes(g.bytes.data(), static_cast<int>(g.bytes.size())) != 1)
+        throw std::runtime_error("The system's random source gave no bytes for a new GUID.");
     g.bytes[6] = static_cast<std::uint8_t>((g.bytes[6] & 0x0f) | 0x40);
     g.bytes[8] = static_cast<std::uint8_t>((g.bytes[8] & 0x3f) | 0x80);
     return g;

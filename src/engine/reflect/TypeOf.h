@@ -159,6 +159,16 @@ void InitDefault(Type& t) {
         t.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     } else if constexpr (std::is_base_of_v<SceneEventBase, T>) {
         t.kind_ = Kind::Event;
+        // A named event kind takes its argument from the engine event it derives from.
+        if constexpr (requires { typename T::SceneEventType; }) {
+            using E = typename T::SceneEventType;
+            if constexpr (!std::is_same_v<E, T> && std::is_base_of_v<E, T>) {
+                const Type* base = TypeOf<E>();
+                t.element_ = base->element_;
+                t.boxArgument_ = base->boxArgument_;
+                t.base_ = {base, [](void* p) -> void* { return static_cast<E*>(static_cast<T*>(p)); }};
+            }
+        }
     } else if constexpr (kBoxedStruct<T>) {
         t.kind_ = Kind::Struct;
         if constexpr (std::is_default_constructible_v<T>)

@@ -119,14 +119,14 @@ void TrailRenderer::LateUpdate() {
 ZS_REFLECT(engine::PolylineRenderer) {
     using engine::PolylineRenderer;
     type.Base<engine::Renderer>()
-        .Property("positionCount", &PolylineRenderer::PositionCount, &PolylineRenderer::SetPositionCount)
-        .Property("startWidth", &PolylineRenderer::StartWidth, &PolylineRenderer::SetStartWidth)
-        .Property("endWidth", &PolylineRenderer::EndWidth, &PolylineRenderer::SetEndWidth)
-        .Property("widthMultiplier", &PolylineRenderer::WidthMultiplier, &PolylineRenderer::SetWidthMultiplier)
-        .Property("startColor", &PolylineRenderer::StartColor, &PolylineRenderer::SetStartColor)
-        .Property("endColor", &PolylineRenderer::EndColor, &PolylineRenderer::SetEndColor)
-        .Property("numCapVertices", &PolylineRenderer::NumCapVertices, &PolylineRenderer::SetNumCapVertices)
-        .Property("numCornerVertices", &PolylineRenderer::NumCornerVertices, &PolylineRenderer::SetNumCornerVertices)
+        .Property("PositionCount", &PolylineRenderer::PositionCount, &PolylineRenderer::SetPositionCount)
+        .Property("StartWidth", &PolylineRenderer::StartWidth, &PolylineRenderer::SetStartWidth)
+        .Property("EndWidth", &PolylineRenderer::EndWidth, &PolylineRenderer::SetEndWidth)
+        .Property("WidthMultiplier", &PolylineRenderer::WidthMultiplier, &PolylineRenderer::SetWidthMultiplier)
+        .Property("StartColor", &PolylineRenderer::StartColor, &PolylineRenderer::SetStartColor)
+        .Property("EndColor", &PolylineRenderer::EndColor, &PolylineRenderer::SetEndColor)
+        .Property("NumCapVertices", &PolylineRenderer::NumCapVertices, &PolylineRenderer::SetNumCapVertices)
+        .Property("NumCornerVertices", &PolylineRenderer::NumCornerVertices, &PolylineRenderer::SetNumCornerVertices)
         .Method("GetPosition", &PolylineRenderer::GetPosition)
         .Method("SetPosition", &PolylineRenderer::SetPosition);
 }
@@ -134,18 +134,18 @@ ZS_REFLECT(engine::PolylineRenderer) {
 ZS_REFLECT(engine::LineRenderer) {
     using engine::LineRenderer;
     type.Base<engine::PolylineRenderer>()
-        .Property("loop", &LineRenderer::Loop, &LineRenderer::SetLoop)
-        .Property("useWorldSpace", &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace)
-        .Property("positions", [](const LineRenderer& l) { return l.Positions(); },
+        .Property("Loop", &LineRenderer::Loop, &LineRenderer::SetLoop)
+        .Property("UseWorldSpace", &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace)
+        .Property("Positions", [](const LineRenderer& l) { return l.Positions(); },
                   [](LineRenderer& l, const std::vector<engine::Vector3>& p) { l.SetPositions(p); });
 }
 
 ZS_REFLECT(engine::TrailRenderer) {
     using engine::TrailRenderer;
     type.Base<engine::PolylineRenderer>()
-        .Property("time", &TrailRenderer::Time, &TrailRenderer::SetTime)
-        .Property("minVertexDistance", &TrailRenderer::MinVertexDistance, &TrailRenderer::SetMinVertexDistance)
-        .Property("emitting", &TrailRenderer::Emitting, &TrailRenderer::SetEmitting)
+        .Property("Time", &TrailRenderer::Time, &TrailRenderer::SetTime)
+        .Property("MinVertexDistance", &TrailRenderer::MinVertexDistance, &TrailRenderer::SetMinVertexDistance)
+        .Property("Emitting", &TrailRenderer::Emitting, &TrailRenderer::SetEmitting)
         .Method("Clear", &TrailRenderer::Clear)
         .Method("AddPosition", &TrailRenderer::AddPosition);
 }

@@ -38,7 +38,7 @@ bool Material::HasProperty(const std::string& name) const {
 ZS_REFLECT(engine::Material) {
     using engine::Material;
     type.Base<engine::Asset>()
-        .Property("shader", &Material::Shader, &Material::SetShader)
-        .Property("color", [](const Material& m) { return m.GetColor(); }, [](Material& m, engine::Color c) { m.SetColor(c); })
-        .Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture);
+        .Property("Shader", &Material::Shader, &Material::SetShader)
+        .Property("Color", [](const Material& m) { return m.GetColor(); }, [](Material& m, engine::Color c) { m.SetColor(c); })
+        .Property("MainTexture", &Material::MainTexture, &Material::SetMainTexture);
 }

@@ -111,8 +111,8 @@ void Mesh::RecalculateNormals() {
 ZS_REFLECT(engine::Mesh) {
     using engine::Mesh;
     type.Base<engine::Asset>()
-        .Property("vertexCount", &Mesh::VertexCount)
-        .Property("bounds", &Mesh::GetBounds, &Mesh::SetBounds)
+        .Property("VertexCount", &Mesh::VertexCount)
+        .Property("Bounds", &Mesh::GetBounds, &Mesh::SetBounds)
         .Method("Clear", &Mesh::Clear)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds)
         .Method("RecalculateNormals", &Mesh::RecalculateNormals);

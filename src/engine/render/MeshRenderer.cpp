@@ -28,8 +28,8 @@ bool MeshRenderer::IsVisible() const {
 ZS_REFLECT(engine::MeshFilter) {
     using engine::MeshFilter;
     type.Base<engine::Component>()
-        .Property("sharedMesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh)
-        .Property("mesh", &MeshFilter::GetMesh, &MeshFilter::SetSharedMesh);
+        .Property("SharedMesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh)
+        .Property("Mesh", &MeshFilter::GetMesh, &MeshFilter::SetSharedMesh);
 }
 
 ZS_REFLECT(engine::MeshRenderer) { type.Base<engine::Renderer>(); }

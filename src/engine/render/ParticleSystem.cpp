@@ -89,14 +89,14 @@ ZS_REFLECT(engine::ParticleSystem::MainModule) {
 ZS_REFLECT(engine::ParticleSystem) {
     using engine::ParticleSystem;
     type.Base<engine::Behaviour>()
-        .Property("main", [](ParticleSystem& p) { return p.Main(); },
+        .Property("Main", [](ParticleSystem& p) { return p.Main(); },
                   [](ParticleSystem& p, const ParticleSystem::MainModule& m) { p.Main() = m; })
-        .Property("startColor", &ParticleSystem::StartColor, &ParticleSystem::SetStartColor)
-        .Property("isPlaying", &ParticleSystem::IsPlaying)
-        .Property("isPaused", &ParticleSystem::IsPaused)
-        .Property("isStopped", &ParticleSystem::IsStopped)
-        .Property("isEmitting", &ParticleSystem::IsEmitting)
-        .Property("time", &ParticleSystem::PlaybackTime)
+        .Property("StartColor", &ParticleSystem::StartColor, &ParticleSystem::SetStartColor)
+        .Property("IsPlaying", &ParticleSystem::IsPlaying)
+        .Property("IsPaused", &ParticleSystem::IsPaused)
+        .Property("IsStopped", &ParticleSystem::IsStopped)
+        .Property("IsEmitting", &ParticleSystem::IsEmitting)
+        .Property("Time", &ParticleSystem::PlaybackTime)
         .Method("Play", &ParticleSystem::Play)
         .Method("Pause", &ParticleSystem::Pause)
         .Method("Clear", &ParticleSystem::Clear);

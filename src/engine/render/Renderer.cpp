@@ -32,12 +32,12 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 ZS_REFLECT(engine::Renderer) {
     using engine::Renderer;
     type.Base<engine::Behaviour>()
-        .Property("sortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
-        .Property("sortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
-        .Property("sharedMaterial", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial)
-        .Property("material", &Renderer::GetMaterial, &Renderer::SetSharedMaterial)
-        .Property("bounds", &Renderer::WorldBounds)
-        .Property("shadowCasting", &Renderer::ShadowCasting, &Renderer::SetShadowCasting)
-        .Property("receiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows)
-        .Property("isVisible", &Renderer::IsVisible);
+        .Property("SortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
+        .Property("SortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
+        .Property("SharedMaterial", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial)
+        .Property("Material", &Renderer::GetMaterial, &Renderer::SetSharedMaterial)
+        .Property("Bounds", &Renderer::WorldBounds)
+        .Property("ShadowCasting", &Renderer::ShadowCasting, &Renderer::SetShadowCasting)
+        .Property("ReceiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows)
+        .Property("IsVisible", &Renderer::IsVisible);
 }

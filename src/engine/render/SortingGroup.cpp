@@ -5,6 +5,6 @@
 ZS_REFLECT(engine::SortingGroup) {
     using engine::SortingGroup;
     type.Base<engine::Behaviour>()
-        .Property("sortingLayerName", &SortingGroup::SortingLayerName, &SortingGroup::SetSortingLayerName)
-        .Property("sortingOrder", &SortingGroup::SortingOrder, &SortingGroup::SetSortingOrder);
+        .Property("SortingLayerName", &SortingGroup::SortingLayerName, &SortingGroup::SetSortingLayerName)
+        .Property("SortingOrder", &SortingGroup::SortingOrder, &SortingGroup::SetSortingOrder);
 }

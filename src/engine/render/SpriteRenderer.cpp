@@ -23,9 +23,9 @@ ZS_REFLECT(engine::SpriteMaskInteraction) {
 ZS_REFLECT(engine::SpriteRenderer) {
     using engine::SpriteRenderer;
     type.Base<engine::Renderer>()
-        .Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
-        .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
-        .Property("flipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX)
-        .Property("flipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY)
-        .Property("maskInteraction", &SpriteRenderer::MaskInteraction, &SpriteRenderer::SetMaskInteraction);
+        .Property("Sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
+        .Property("Color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
+        .Property("FlipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX)
+        .Property("FlipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY)
+        .Property("MaskInteraction", &SpriteRenderer::MaskInteraction, &SpriteRenderer::SetMaskInteraction);
 }

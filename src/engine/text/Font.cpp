@@ -112,8 +112,28 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int size) const {
     return cache_.emplace(key, info).first->second;
 }
 
+bool Font::RenderGlyph(char32_t codePoint, int size, GlyphBitmap& out) const {
+    out.width = out.height = 0;
+    out.coverage.clear();
+    FT_Face f = face_->face;
+    if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(std::max(size, 1))) != 0) return false;
+    const FT_UInt index = FT_Get_Char_Index(f, codePoint);
+    if (FT_Load_Glyph(f, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    const FT_Bitmap& b = f->glyph->bitmap;
+    if (b.width == 0 || b.rows == 0 || b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+    out.width = static_cast<int>(b.width);
+    out.height = static_cast<int>(b.rows);
+    out.left = f->glyph->bitmap_left;
+    out.top = f->glyph->bitmap_top;
+    out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int row = 0; row < out.height; ++row)
+        std::copy_n(b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch, out.width,
+                    out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
+    return true;
+}
+
 } // namespace engine
 
 ZS_REFLECT(engine::Font) {
-    type.Base<engine::Asset>().Property("familyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
+    type.Base<engine::Asset>().Property("FamilyName", &engine::Font::FamilyName).Method("HasCharacter", &engine::Font::HasCharacter);
 }

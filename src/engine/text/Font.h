@@ -27,6 +27,14 @@ struct GlyphInfo {
     float MinY() const { return bearingY - height; }
 };
 
+/// A glyph's coverage (one byte a pixel, rows from the top down) and where its box sits, in whole pixels
+/// from the pen on the baseline, y up: `left` is its left edge, `top` its top edge.
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
 /// As resources: Resources::Load<Font>(name) reads ".ttf" or ".otf" (kind "fonts").
 /// Metrics are unhinted, so they scale smoothly with size. Glyphs are cached per code point and size;
 /// fonts are used on the main thread only.
@@ -44,6 +52,9 @@ public:
     /// The glyph of a code point at a pixel size (sizes below 1 count as 1).
     const GlyphInfo& Glyph(char32_t codePoint, int size) const;
     bool HasCharacter(char32_t codePoint) const;
+    /// Rasterises a glyph (unhinted, antialiased) for a drawing backend's atlas; false when it has no
+    /// outline to draw (a space) or FreeType fails. `out` is reused.
+    bool RenderGlyph(char32_t codePoint, int size, GlyphBitmap& out) const;
     /// Height above the baseline, depth below it (positive), and the distance between baselines.
     float Ascent(int size) const;
     float Descent(int size) const;

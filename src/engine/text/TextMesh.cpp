@@ -42,13 +42,13 @@ ZS_REFLECT(engine::TextAlignment) {
 ZS_REFLECT(engine::TextMesh) {
     using engine::TextMesh;
     type.Base<engine::Renderer>()
-        .Property("text", &TextMesh::GetText, &TextMesh::SetText)
-        .Property("font", &TextMesh::GetFont, &TextMesh::SetFont)
-        .Property("fontSize", &TextMesh::FontSize, &TextMesh::SetFontSize)
-        .Property("characterSize", &TextMesh::CharacterSize, &TextMesh::SetCharacterSize)
-        .Property("anchor", &TextMesh::Anchor, &TextMesh::SetAnchor)
-        .Property("alignment", &TextMesh::Alignment, &TextMesh::SetAlignment)
-        .Property("lineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing)
-        .Property("richText", &TextMesh::RichText, &TextMesh::SetRichText)
-        .Property("color", &TextMesh::GetColor, &TextMesh::SetColor);
+        .Property("Text", &TextMesh::GetText, &TextMesh::SetText)
+        .Property("Font", &TextMesh::GetFont, &TextMesh::SetFont)
+        .Property("FontSize", &TextMesh::FontSize, &TextMesh::SetFontSize)
+        .Property("CharacterSize", &TextMesh::CharacterSize, &TextMesh::SetCharacterSize)
+        .Property("Anchor", &TextMesh::Anchor, &TextMesh::SetAnchor)
+        .Property("Alignment", &TextMesh::Alignment, &TextMesh::SetAlignment)
+        .Property("LineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing)
+        .Property("RichText", &TextMesh::RichText, &TextMesh::SetRichText)
+        .Property("Color", &TextMesh::GetColor, &TextMesh::SetColor);
 }

@@ -15,6 +15,14 @@ namespace ZestLib {
 
 enum class ConfigScope : std::int32_t { Device = 0, User = 1 };
 
+namespace detail {
+template <class T>
+inline constexpr bool IsJsonTree = std::is_same_v<T, nlohmann::json> || std::is_same_v<T, nlohmann::ordered_json>;
+/// Records named by their type: not texts (a topic) and not token trees (they have no type name).
+template <class T>
+concept NamedRecord = !IsJsonTree<T> && !std::is_convertible_v<const T&, std::string_view>;
+} // namespace detail
+
 /// T is a JSON token tree (nlohmann::json or engine::Json) or a record with to_json/from_json for
 /// nlohmann::json; enumerations travel as numbers. An empty topic is a missing one. Only the Device scope
 /// is stored: User fails with engine::reflect::NotImplementedError. Writes save the store at once.
@@ -27,7 +35,7 @@ public:
     static T Load(std::string_view topic, T defaultValue, ConfigScope scope = ConfigScope::Device) {
         std::optional<std::string> text = ReadText(topic, scope);
         if (!text) return defaultValue;
-        if constexpr (IsJsonTree<T>) {
+        if constexpr (detail::IsJsonTree<T>) {
             T token = ParseAs<T>(topic, *text);
             return token.is_null() ? defaultValue : token;
         } else {
@@ -37,7 +45,7 @@ public:
         }
     }
     /// The topic is the simple name of T ("LogFilterConfiguration").
-    template <class T>
+    template <detail::NamedRecord T>
     static T Load(T defaultValue, ConfigScope scope = ConfigScope::Device) {
         return Load<T>(TypeNames<T>::SimpleName(), std::move(defaultValue), scope);
     }
@@ -47,14 +55,14 @@ public:
     static void Save(std::string_view topic, const T& value, ConfigScope scope = ConfigScope::Device) {
         CheckWrite(topic, scope);
         std::string text;
-        if constexpr (IsJsonTree<T>) {
+        if constexpr (detail::IsJsonTree<T>) {
             text = value.dump(2);
         } else {
             text = Convert<std::string>(topic, [&] { return nlohmann::json(value).dump(2); });
         }
         WriteText(topic, text);
     }
-    template <class T>
+    template <detail::NamedRecord T>
     static void Save(const T& value, ConfigScope scope = ConfigScope::Device) {
         Save<T>(TypeNames<T>::SimpleName(), value, scope);
     }
@@ -63,9 +71,6 @@ public:
     static void Delete(std::string_view topic, ConfigScope scope = ConfigScope::Device);
 
 private:
-    template <class T>
-    static constexpr bool IsJsonTree = std::is_same_v<T, nlohmann::json> || std::is_same_v<T, nlohmann::ordered_json>;
-
     /// nullopt when the default applies (missing topic, nothing or an empty text stored).
     static std::optional<std::string> ReadText(std::string_view topic, ConfigScope scope);
     static void CheckWrite(std::string_view topic, ConfigScope scope);

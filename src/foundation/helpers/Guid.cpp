@@ -56,14 +56,7 @@ std::optional<Guid> ParseHexStructure(std::string_view s) {
 
 } // namespace
 
-Guid GuidUtility::NewGuid() {
-    std::array<std::uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
-        throw std::runtime_error("The system's random source gave no bytes for a new GUID.");
-    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40); // version 4
-    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80); // RFC 4122 variant
-    return Make(b);
-}
+Guid GuidUtility::NewGuid() { return Guid::NewGuid(); }
 
 std::optional<Guid> GuidUtility::TryParse(std::string_view text) {
     const std::string_view s = Internal::Trim(text);

@@ -82,7 +82,7 @@ Caller Caller::Parse(std::string_view signature) {
     return caller;
 }
 
-const Caller& Caller::From(const std::source_location& where) {
+const Caller& Caller::From(const SourceLocation& where) {
     // Keyed by the signature text's address: one per function, so the cache stays as small as the code.
     static std::mutex mutex;
     static std::unordered_map<const char*, Caller> cache;

@@ -1,9 +1,10 @@
 // The records of the logging hub: severity and audience, the calling method, message and error records.
 #pragma once
 
+#include "foundation/logging/SourceLocation.h"
+
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ struct Caller {
     std::string methodName;
 
     /// Read from the compiler's function signature; parsed once per function and remembered.
-    static const Caller& From(const std::source_location& where);
+    static const Caller& From(const SourceLocation& where);
     /// The names in one signature text such as "void ns::Class::Method(int) const".
     static Caller Parse(std::string_view signature);
 

@@ -12,7 +12,7 @@ void detail::ReportLogHandlerFailure(std::string_view what) {
 }
 
 LogMessage Logger::MakeMessage(std::string_view message, std::optional<std::string_view> category, Audience audience,
-                               const std::source_location& where) {
+                               const SourceLocation& where) {
     LogMessage record;
     record.message = std::string(message);
     record.caller = Caller::From(where);
@@ -21,27 +21,27 @@ LogMessage Logger::MakeMessage(std::string_view message, std::optional<std::stri
     return record;
 }
 
-ZestLib::LogError Logger::MakeError(std::string_view message, Severity severity, Audience audience, const std::source_location& where) {
+ZestLib::LogError Logger::MakeError(std::string_view message, Severity severity, Audience audience, const SourceLocation& where) {
     return ZestLib::LogError{std::string(message), severity, audience, Caller::From(where)};
 }
 
-void Logger::Log(std::string_view message, std::optional<std::string_view> category, Audience audience, std::source_location where) {
+void Logger::Log(std::string_view message, std::optional<std::string_view> category, Audience audience, SourceLocation where) {
     const LogMessage record = MakeMessage(message, category, audience, where);
     if (logFilter && !logFilter(record)) return;
     onMessage.Raise(record);
 }
 
-void Logger::LogError(std::string_view message, Severity severity, Audience audience, std::source_location where) {
+void Logger::LogError(std::string_view message, Severity severity, Audience audience, SourceLocation where) {
     const ZestLib::LogError record = MakeError(message, severity, audience, where);
     if (errorFilter && !errorFilter(record)) return;
     onError.Raise(record);
 }
 
-void Logger::LogError(const std::exception& error, Severity severity, Audience audience, std::source_location where) {
+void Logger::LogError(const std::exception& error, Severity severity, Audience audience, SourceLocation where) {
     LogError(std::string_view(error.what()), severity, audience, where);
 }
 
-void Logger::Catch(const std::function<void()>& callback, Severity severity, Audience audience, std::source_location where) {
+void Logger::Catch(const std::function<void()>& callback, Severity severity, Audience audience, SourceLocation where) {
     if (!callback) return;
     try {
         callback();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/logging/LogRecords.h"
+#include "foundation/logging/SourceLocation.h"
 
 #include <cstdint>
 #include <exception>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <source_location>
 #include <string_view>
 #include <vector>
 
@@ -81,8 +81,8 @@ private:
 
 /// Records logged before any handler is subscribed reach no one; while a filter slot is empty every
 /// record of its kind passes. The caller of each record is the function that called Log, LogError or
-/// Catch. A function that logs on behalf of its own caller takes a std::source_location parameter
-/// (defaulted to current()) and passes it on.
+/// Catch. A function that logs on behalf of its own caller takes a SourceLocation parameter
+/// (defaulted to SourceLocation::current()) and passes it on.
 class Logger {
 public:
     using MessageFilter = std::function<bool(const LogMessage&)>;
@@ -94,24 +94,24 @@ public:
     static inline LogHandlerList<ZestLib::LogError> onError;
 
     static void Log(std::string_view message, std::optional<std::string_view> category = std::nullopt,
-                    Audience audience = Audience::Developer, std::source_location where = std::source_location::current());
+                    Audience audience = Audience::Developer, SourceLocation where = SourceLocation::current());
 
     static void LogError(std::string_view message, Severity severity, Audience audience = Audience::Developer,
-                         std::source_location where = std::source_location::current());
+                         SourceLocation where = SourceLocation::current());
     /// Logs the exception's message.
     static void LogError(const std::exception& error, Severity severity, Audience audience = Audience::Developer,
-                         std::source_location where = std::source_location::current());
+                         SourceLocation where = SourceLocation::current());
 
     /// Runs the callback; an exception from it is logged as an error record and not passed on. An empty
     /// callback does nothing.
     static void Catch(const std::function<void()>& callback, Severity severity, Audience audience = Audience::Developer,
-                      std::source_location where = std::source_location::current());
+                      SourceLocation where = SourceLocation::current());
 
     /// The record as it would be logged (for handlers and tests that build their own).
     static LogMessage MakeMessage(std::string_view message, std::optional<std::string_view> category, Audience audience,
-                                  const std::source_location& where);
+                                  const SourceLocation& where);
     static ZestLib::LogError MakeError(std::string_view message, Severity severity, Audience audience,
-                                       const std::source_location& where);
+                                       const SourceLocation& where);
 };
 
 } // namespace ZestLib

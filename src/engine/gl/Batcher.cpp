@@ -1,0 +1,279 @@
+#include "engine/gl/Batcher.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/gl/GlyphAtlas.h"
+#include "engine/gl/Polyline.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/text/Text.h"
+#include "engine/text/TextMesh.h"
+#include "engine/transform/RectTransform.h"
+#include "engine/transform/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h" // Canvas holds a Ref to it
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/SvgImage.h"
+
+#include <cmath>
+
+namespace engine::gl {
+namespace {
+
+Vertex MakeVertex(const Matrix4x4& m, Vector3 p, Vector2 uv, Color c) {
+    const Vector3 w = m.MultiplyPoint3x4(p);
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    const Color32 pm(Color(c.r * a, c.g * a, c.b * a, a));
+    return {w.x, w.y, w.z, uv.x, uv.y, pm.r, pm.g, pm.b, pm.a};
+}
+
+bool InCullingMask(const Camera& camera, const SceneObject& object) {
+    return (camera.CullingMask() & (1 << (object.Layer() & 31))) != 0;
+}
+
+bool IsAncestorOrSelf(const SceneObject* maybe, const SceneObject* object) {
+    for (; object; object = object->Parent())
+        if (object == maybe) return true;
+    return false;
+}
+
+} // namespace
+
+void PassGeometry::Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+    items.clear();
+}
+
+bool DrawsAsOverlay(const Canvas& c) {
+    return c.RenderMode() == CanvasRenderMode::ScreenSpaceOverlay ||
+           (c.RenderMode() == CanvasRenderMode::ScreenSpaceCamera && !c.WorldCamera());
+}
+
+void Batcher::Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
+                    const std::shared_ptr<Texture2D>& texture, bool colorWrite, float cutoff) {
+    const auto first = static_cast<std::uint32_t>(out.indices.size());
+    // UI mask steps stay their own batches: each changes the stencil the next one reads.
+    const bool joins = !out.batches.empty() && stencil != Stencil::UiPush && stencil != Stencil::UiPop && [&] {
+        const Batch& b = out.batches.back();
+        return b.shade == shade && b.stencil == stencil && b.uiDepth == uiDepth && b.texture == texture &&
+               b.colorWrite == colorWrite && b.cutoff == cutoff;
+    }();
+    if (!joins) {
+        Batch b;
+        b.shade = shade;
+        b.stencil = stencil;
+        b.uiDepth = uiDepth;
+        b.colorWrite = colorWrite;
+        b.cutoff = cutoff;
+        b.texture = texture;
+        b.firstIndex = first;
+        b.firstItem = static_cast<std::uint32_t>(out.items.size());
+        out.batches.push_back(std::move(b));
+    }
+    out.items.push_back(item);
+    ++out.batches.back().itemCount;
+}
+
+namespace {
+
+// Appends a quad (corners anticlockwise from the bottom left) to the last batch.
+void Quad(PassGeometry& out, const Matrix4x4& m, const Vector3 (&p)[4], const Vector2 (&uv)[4], Color c) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (int k = 0; k < 4; ++k) out.vertices.push_back(MakeVertex(m, p[k], uv[k], c));
+    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    out.batches.back().indexCount += 6;
+}
+
+void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, bool flipX, bool flipY, Color c) {
+    const Rect r = sprite.GetRect();
+    const Vector2 pivot = sprite.Pivot();
+    const float ppu = sprite.PixelsPerUnit();
+    float x0 = -pivot.x / ppu, x1 = (r.width - pivot.x) / ppu;
+    float y0 = -pivot.y / ppu, y1 = (r.height - pivot.y) / ppu;
+    if (flipX) x0 = -x0, x1 = -x1;
+    if (flipY) y0 = -y0, y1 = -y1;
+    const Rect uv = sprite.UvRect();
+    const Vector3 p[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    const Vector2 t[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+    Quad(out, m, p, t, c);
+}
+
+// Text layout quads with the atlas's glyph boxes; layout units scaled by `scale`.
+void TextQuads(PassGeometry& out, const Matrix4x4& m, const TextLayout& layout, const Font& font, float scale,
+               Color tint, GlyphAtlas& atlas) {
+    for (const TextCharacter& ch : layout.characters) {
+        if (ch.quad < 0) continue;
+        const AtlasGlyph& g = atlas.Get(font, layout.fontSizeUsed, ch.codePoint);
+        if (!g.drawn) continue;
+        const float x0 = (ch.cursor.x + g.left) * scale, x1 = x0 + g.width * scale;
+        const float y1 = (ch.cursor.y + g.top) * scale, y0 = y1 - g.height * scale;
+        const Color c = layout.vertices[static_cast<std::size_t>(ch.quad) * 4].color * tint;
+        const Vector3 p[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+        // Atlas rows run top down.
+        const Rect& uv = g.uv;
+        const Vector2 t[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
+        Quad(out, m, p, t, c);
+    }
+}
+
+void PolylineGeometry(PassGeometry& out, const PolylineRenderer& line) {
+    thread_local std::vector<PolylineVertex> verts;
+    thread_local std::vector<std::uint32_t> idx;
+    verts.clear();
+    idx.clear();
+    // The functions capture one pointer each, which std::function keeps without allocating.
+    struct Source {
+        const PolylineRenderer* line;
+        Color material;
+    } source{&line, line.SharedMaterial() ? line.SharedMaterial()->GetColor() : Color::White()};
+    PolylineStyle style;
+    style.widthAt = [&source](float t) { return source.line->WidthAt(t); };
+    style.colorAt = [&source](float t) { return source.line->ColorAt(t) * source.material; };
+    style.loop = line.Loop();
+    style.capVertices = line.NumCapVertices();
+    style.cornerVertices = line.NumCornerVertices();
+    TessellatePolyline(line.Positions(), style, verts, idx);
+    const Matrix4x4 m = line.UseWorldSpace() ? Matrix4x4::Identity() : line.Owner()->GetTransform()->LocalToWorldMatrix();
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (const PolylineVertex& v : verts) out.vertices.push_back(MakeVertex(m, v.position, {0.5f, 0.5f}, v.color));
+    for (std::uint32_t i : idx) out.indices.push_back(base + i);
+    out.batches.back().indexCount += static_cast<std::uint32_t>(idx.size());
+}
+
+void MeshGeometry(PassGeometry& out, const Mesh& mesh, const Matrix4x4& m, Color material) {
+    const auto& vs = mesh.Vertices();
+    const auto& cs = mesh.Colors();
+    const auto& uvs = mesh.Uv(0);
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (std::size_t i = 0; i < vs.size(); ++i)
+        out.vertices.push_back(MakeVertex(m, vs[i], uvs.empty() ? Vector2{0, 0} : uvs[i],
+                                          (cs.empty() ? Color::White() : cs[i]) * material));
+    for (int i : mesh.Triangles()) out.indices.push_back(base + static_cast<std::uint32_t>(i));
+    out.batches.back().indexCount += static_cast<std::uint32_t>(mesh.Triangles().size());
+}
+
+void GraphicMesh(PassGeometry& out, const VertexHelper& vh, const Matrix4x4& m, float alpha) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (const UIVertex& v : vh.Vertices()) {
+        Color c = v.color;
+        c.a *= alpha;
+        out.vertices.push_back(MakeVertex(m, v.position, v.uv, c));
+    }
+    for (int i : vh.Indices()) out.indices.push_back(base + static_cast<std::uint32_t>(i));
+    out.batches.back().indexCount += static_cast<std::uint32_t>(vh.Indices().size());
+}
+
+bool IncludedIn(const DrawCall& call, const Camera* camera) {
+    const SceneObject& object = *call.component->Owner();
+    if (call.canvas) {
+        Canvas& root = *call.canvas->RootCanvas();
+        if (DrawsAsOverlay(root)) return camera == nullptr;
+        if (!camera) return false;
+        if (root.RenderMode() == CanvasRenderMode::ScreenSpaceCamera) return root.WorldCamera() == camera;
+        return InCullingMask(*camera, object);
+    }
+    return camera && InCullingMask(*camera, object);
+}
+
+} // namespace
+
+std::shared_ptr<Texture2D> Batcher::GraphicTexture(const Graphic& g) {
+    if (auto* image = dynamic_cast<const Image*>(&g)) return image->GetSprite() ? image->GetSprite()->Texture() : nullptr;
+    if (auto* raw = dynamic_cast<const RawImage*>(&g)) return raw->Texture();
+    if (auto* svg = dynamic_cast<const SvgImage*>(&g); svg && svg->GetSprite()) {
+        const Rect r = svg->GetRectTransform()->GetRect();
+        const int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
+        std::erase_if(rasters_, [](const Raster& x) { return x.sprite.expired(); });
+        for (const Raster& x : rasters_)
+            if (x.sprite.lock() == svg->GetSprite() && x.width == w && x.height == h) return x.texture;
+        auto texture = svg->RasterizeForRect();
+        if (texture) rasters_.push_back({svg->GetSprite(), w, h, texture});
+        return texture;
+    }
+    return nullptr;
+}
+
+void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
+                    GlyphAtlas& atlas, PassGeometry& out) {
+    out.Clear();
+    out_ = &out;
+    if (camera) {
+        for (SpriteMask* mask : masks) {
+            if (!mask->IsVisible() || !InCullingMask(*camera, *mask->Owner())) continue;
+            Begin(out, mask, Shade::MaskWrite, Stencil::None, 0, mask->GetSprite()->Texture(), false, mask->AlphaCutoff());
+            SpriteQuad(out, mask->Owner()->GetTransform()->LocalToWorldMatrix(), *mask->GetSprite(), false, false,
+                       Color::White());
+        }
+    }
+    uiMasks_.clear();
+    uiCanvas_ = nullptr;
+    auto popMasks = [&](const SceneObject* keepAncestorsOf) {
+        while (!uiMasks_.empty() && !(keepAncestorsOf && IsAncestorOrSelf(uiMasks_.back(), keepAncestorsOf))) {
+            const SceneObject* maskObject = uiMasks_.back();
+            auto* g = maskObject->GetComponent<Graphic>();
+            Begin(out, g, Shade::Texture, Stencil::UiPop, static_cast<int>(uiMasks_.size()), GraphicTexture(*g), false);
+            GraphicMesh(out, g->GetMesh(), maskObject->GetTransform()->LocalToWorldMatrix(), 1);
+            uiMasks_.pop_back();
+        }
+    };
+
+    for (const DrawCall& call : calls) {
+        if (!IncludedIn(call, camera)) continue;
+        const SceneObject& object = *call.component->Owner();
+        const Matrix4x4& m = object.GetTransform()->LocalToWorldMatrix();
+        if (call.graphic) {
+            if (call.canvas != uiCanvas_) popMasks(nullptr);
+            uiCanvas_ = call.canvas;
+            popMasks(&object);
+            const float alpha = CanvasGroup::GroupAlpha(&object);
+            const int depth = static_cast<int>(uiMasks_.size());
+            const Stencil test = depth > 0 ? Stencil::UiTest : Stencil::None;
+            auto* mask = object.GetComponent<Mask>();
+            if (auto* text = dynamic_cast<Text*>(call.graphic)) {
+                Begin(out, text, Shade::Coverage, test, depth, nullptr);
+                const Color tint = text->Tint().WithAlpha(text->Tint().a * alpha);
+                TextQuads(out, m, text->Layout(), *text->GetFont(), 1, tint, atlas);
+            } else if (mask && mask->IsActiveAndEnabled()) {
+                Begin(out, call.graphic, Shade::Texture, Stencil::UiPush, depth, GraphicTexture(*call.graphic),
+                      mask->ShowMaskGraphic());
+                GraphicMesh(out, call.graphic->GetMesh(), m, alpha);
+                uiMasks_.push_back(&object);
+            } else {
+                Begin(out, call.graphic, Shade::Texture, test, depth, GraphicTexture(*call.graphic));
+                GraphicMesh(out, call.graphic->GetMesh(), m, alpha);
+            }
+            continue;
+        }
+        popMasks(nullptr);
+        uiCanvas_ = nullptr;
+        Renderer* r = call.renderer;
+        const Color material = r->SharedMaterial() ? r->SharedMaterial()->GetColor() : Color::White();
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+            const Stencil s = sprite->MaskInteraction() == SpriteMaskInteraction::VisibleInsideMask    ? Stencil::InsideSpriteMask
+                              : sprite->MaskInteraction() == SpriteMaskInteraction::VisibleOutsideMask ? Stencil::OutsideSpriteMask
+                                                                                                        : Stencil::None;
+            Begin(out, r, Shade::Texture, s, 0, sprite->GetSprite()->Texture());
+            SpriteQuad(out, m, *sprite->GetSprite(), sprite->FlipX(), sprite->FlipY(), sprite->GetColor() * material);
+        } else if (auto* line = dynamic_cast<PolylineRenderer*>(r)) {
+            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+            PolylineGeometry(out, *line);
+        } else if (auto* textMesh = dynamic_cast<TextMesh*>(r)) {
+            Begin(out, r, Shade::Coverage, Stencil::None, 0, nullptr);
+            TextQuads(out, m, textMesh->Layout(), *textMesh->GetFont(), textMesh->Scale(), material, atlas);
+        } else if (dynamic_cast<MeshRenderer*>(r)) {
+            auto* filter = object.GetComponent<MeshFilter>();
+            if (!filter || !filter->SharedMesh()) continue;
+            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+            MeshGeometry(out, *filter->SharedMesh(), m, material);
+        }
+    }
+    popMasks(nullptr);
+}
+
+} // namespace engine::gl

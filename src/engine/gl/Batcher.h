@@ -1,0 +1,92 @@
+// Batcher: turns the draw order into vertex data and batches (same shader, texture and stencil use).
+#pragma once
+
+#include "engine/image/Texture2D.h"
+#include "engine/render/NullRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Graphic;
+class SpriteMask;
+class VectorSprite;
+} // namespace engine
+
+namespace engine::gl {
+
+class GlyphAtlas;
+
+/// Colours are premultiplied by their alpha.
+struct Vertex {
+    float x, y, z;
+    float u, v;
+    std::uint8_t r, g, b, a;
+};
+
+enum class Shade : std::uint8_t {
+    Texture,   // texel times colour
+    Coverage,  // glyph atlas coverage times colour
+    MaskWrite, // writes the sprite-mask stencil bit where the texel's alpha is above the cutoff
+};
+
+enum class Stencil : std::uint8_t {
+    None,
+    InsideSpriteMask,
+    OutsideSpriteMask,
+    UiPush, // enters a UI mask: draws (when shown) and raises the level inside it
+    UiPop,  // leaves it: lowers the level again, draws nothing
+    UiTest, // drawn only where the level equals uiDepth
+};
+
+struct Batch {
+    Shade shade = Shade::Texture;
+    Stencil stencil = Stencil::None;
+    int uiDepth = 0;
+    bool colorWrite = true;
+    float cutoff = 0;
+    std::shared_ptr<Texture2D> texture; // null: plain white (Texture) or the glyph atlas (Coverage)
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    /// The components drawn by this batch: items[firstItem .. firstItem + itemCount).
+    std::uint32_t firstItem = 0, itemCount = 0;
+};
+
+/// One pass's geometry; kept between frames so steady frames do not allocate.
+struct PassGeometry {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Batch> batches;
+    std::vector<Component*> items;
+    void Clear();
+};
+
+/// Screen-overlay canvases (and camera-mode ones without a camera) are drawn after every camera.
+bool DrawsAsOverlay(const Canvas& rootCanvas);
+
+class Batcher {
+public:
+    /// The part of `calls` one camera draws (camera null: the overlay pass), sprite masks first.
+    void Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
+               GlyphAtlas& atlas, PassGeometry& out);
+
+private:
+    /// The texture a UI graphic shows; vector images are rasterised at their rect's size once and kept
+    /// while the sprite and the size stay.
+    std::shared_ptr<Texture2D> GraphicTexture(const Graphic& graphic);
+    struct Raster {
+        std::weak_ptr<VectorSprite> sprite;
+        int width = 0, height = 0;
+        std::shared_ptr<Texture2D> texture;
+    };
+    std::vector<Raster> rasters_;
+    void Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
+               const std::shared_ptr<Texture2D>& texture, bool colorWrite = true, float cutoff = 0);
+    PassGeometry* out_ = nullptr;
+    std::vector<const SceneObject*> uiMasks_;
+    const Canvas* uiCanvas_ = nullptr;
+};
+
+} // namespace engine::gl

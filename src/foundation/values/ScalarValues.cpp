@@ -6,6 +6,8 @@
 #include "foundation/values/MediaIssues.h"
 
 #include "engine/core/Debug.h"
+#include "foundation/values/ValueReflect.h"
+
 #include "engine/reflect/Reflect.h"
 
 #include <algorithm>
@@ -205,23 +207,13 @@ void NormalizedValue::ClampValue() { value = std::clamp(value, 0.0f, 1.0f); }
 
 // ---- registration
 
-namespace {
-using engine::reflect::Value;
-} // namespace
 
 ZS_REFLECT(ZestLib::StringValue) {
     using ZestLib::StringValue;
     type.Base<ZestLib::ValueBase>()
-        .SerializedProperty(
-            "value", [](StringValue& s) { return s.value ? Value(*s.value) : Value(); },
-            [](StringValue& s, Value v) {
-                if (v.IsNone())
-                    s.value.reset();
-                else
-                    s.value = v.AsString();
-            })
         .Method("SetValue", &StringValue::SetValue)
         .Method("SetPhrase", &StringValue::SetPhrase);
+    ZestLib::RegisterOptionalText(type, "value", &ZestLib::StringValue::value);
 }
 
 ZS_REFLECT(ZestLib::BoolValue) {

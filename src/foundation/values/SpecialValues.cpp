@@ -1,5 +1,7 @@
 #include "foundation/values/SpecialValues.h"
 
+#include "foundation/values/ValueReflect.h"
+
 #include "engine/reflect/Reflect.h"
 
 namespace ZestLib {
@@ -35,9 +37,6 @@ void SpeechRecValue::LoadInternal(const Json& token, bool) {
 
 } // namespace ZestLib
 
-namespace {
-using engine::reflect::Value;
-}
 
 ZS_REFLECT(ZestLib::ReferenceValue) {
     type.Base<ZestLib::ValueBase>().Field("source", &ZestLib::ReferenceValue::source).Field("target", &ZestLib::ReferenceValue::target);
@@ -46,15 +45,8 @@ ZS_REFLECT(ZestLib::ReferenceValue) {
 ZS_REFLECT(ZestLib::SpeechRecValue) {
     using ZestLib::SpeechRecValue;
     type.Base<ZestLib::ValueBase>()
-        .SerializedProperty(
-            "target", [](SpeechRecValue& s) { return s.target ? Value(*s.target) : Value(); },
-            [](SpeechRecValue& s, Value v) {
-                if (v.IsNone())
-                    s.target.reset();
-                else
-                    s.target = v.AsString();
-            })
         .Field("normalizations", &SpeechRecValue::normalizations);
+    ZestLib::RegisterOptionalText(type, "target", &ZestLib::SpeechRecValue::target);
 }
 
 ZS_REFLECT(ZestLib::UnknownValueType) { type.Base<ZestLib::ValueBase>(); }

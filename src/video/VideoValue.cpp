@@ -1,0 +1,88 @@
+#include "video/VideoValue.h"
+
+#include "foundation/values/MediaIssues.h"
+#include "foundation/values/ValueReflect.h"
+
+#include "engine/core/Debug.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneSource.h"
+#include "engine/storage/Folders.h"
+
+#include <filesystem>
+
+namespace ZestLib {
+
+namespace {
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+bool VideoFiles::ClipExists(const std::string& name) {
+    if (!engine::scene::IsSafeName(name)) return false;
+    const std::string file = name + ".mp4";
+    const auto& cache = engine::Folders::TemporaryCache();
+    const auto& content = engine::Folders::Content();
+    for (const auto& path : {cache / "Videos/HQ" / file, cache / "Videos/MQ" / file, content / "Videos/HQ" / file, content / "Videos/MQ" / file,
+                             content / "Videos/LQ" / file})
+        if (IsFile(path)) return true;
+    return false;
+}
+
+std::string VideoFiles::GetSubtitlesPath(const std::string& name) {
+    return (engine::Folders::Content() / "Videos/Subtitles" / (name + ".srt")).string();
+}
+
+void VideoValue::LoadInternal(const Json& token, bool) {
+    videoName.reset();
+    areSubtitlesRequired = false;
+    if (!token.is_object()) return;
+    if (auto it = token.find("videoName"); it != token.end()) videoName = ValueJson::ScalarText(*it);
+    if (auto it = token.find("areSubtitlesRequired"); it != token.end()) areSubtitlesRequired = it->is_boolean() && it->get<bool>();
+}
+
+Json VideoValue::Save() const {
+    Json out = Json::object();
+    out["$type"] = "ZestLib.VideoValue";
+    out["videoName"] = videoName ? Json(*videoName) : Json();
+    // Written when set, so copies of the value keep it.
+    if (areSubtitlesRequired) out["areSubtitlesRequired"] = true;
+    return out;
+}
+
+bool VideoValue::IsValid(const std::string& context) {
+    const std::string name = videoName.value_or(std::string());
+    if (name == "--") return true;
+    if (name.find('\'') != std::string::npos) {
+        MediaIssues::Instance().AddItem(MediaProblem("Invalid Video Name", name, MediaIssueSeverity::Shippable), context);
+        return false;
+    }
+    MediaIssues::Instance().RequiredVideoNames.insert(name);
+    bool valid = true;
+    if (!VideoFiles::ClipExists(name)) {
+        if (!context.empty()) engine::Debug::LogError("Invalid Video (" + name + ") at " + context, this);
+        MediaIssues::Instance().AddItem(MediaProblem("Missing Video", name, MediaIssueSeverity::Shippable), context);
+        valid = false;
+    }
+    if (areSubtitlesRequired) {
+        const std::string path = VideoFiles::GetSubtitlesPath(name);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            engine::Debug::LogError("Invalid Video Subtitles (" + path + ") at " + context, this);
+            MediaIssues::Instance().AddItem(MediaProblem("Missing Video Subtitles", name, MediaIssueSeverity::Shippable), context);
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+} // namespace ZestLib
+
+ZS_REFLECT(ZestLib::VideoValue) {
+    using ZestLib::VideoValue;
+    type.Base<ZestLib::ValueBase>().Field("areSubtitlesRequired", &VideoValue::areSubtitlesRequired).Method("SetValue", &VideoValue::SetValue);
+    ZestLib::RegisterOptionalText(type, "videoName", &VideoValue::videoName);
+}

@@ -140,7 +140,7 @@ ZS_REFLECT(ZestLib::ResourceValueBase) {
     using ZestLib::ResourceValueBase;
     type.Base<ZestLib::ValueBase>()
         .Field("lazyLoad", &ResourceValueBase::lazyLoad)
-        .Property("address", &ResourceValueBase::Address, &ResourceValueBase::SetAddress)
+        .Property("Address", &ResourceValueBase::Address, &ResourceValueBase::SetAddress)
         .Method("SetResource", &ResourceValueBase::SetResource)
         .Method("Load", &ResourceValueBase::LoadAsset);
     ZestLib::RegisterOptionalText(type, "resource", &ZestLib::ResourceValueBase::resource);
@@ -149,14 +149,14 @@ ZS_REFLECT(ZestLib::ResourceValueBase) {
 ZS_REFLECT(ZestLib::AudioValue) {
     using ZestLib::AudioValue;
     type.Base<ZestLib::ResourceValueBase>()
-        .Property("clip", [](AudioValue& a) { return a.value; })
+        .Property("Clip", [](AudioValue& a) { return a.value; })
         .Property("Samples", &AudioValue::Samples)
         .Method("SetAudioClip", static_cast<void (AudioValue::*)(std::vector<float>)>(&AudioValue::SetAudioClip));
 }
 
 ZS_REFLECT(ZestLib::ImageValue) {
     using ZestLib::ImageValue;
-    type.Base<ZestLib::ResourceValueBase>().Field("spriteIndex", &ImageValue::spriteIndex).Property("sprite", [](ImageValue& i) { return i.value; });
+    type.Base<ZestLib::ResourceValueBase>().Field("spriteIndex", &ImageValue::spriteIndex).Property("Sprite", [](ImageValue& i) { return i.value; });
 }
 
 ZS_REFLECT(ZestLib::TemplateValue) { type.Base<ZestLib::ResourceValueBase>(); }

@@ -247,3 +247,63 @@ TEST_F(ConverterTest, WorldPointComesBackWhereItStarted) {
 }
 
 } // namespace
+
+namespace convertertest {
+
+class Holder : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> partner;
+    int number = 3;
+    std::string Shout(std::string text) { return text + "!"; }
+};
+
+} // namespace convertertest
+
+ZS_REFLECT(convertertest::Holder) {
+    using H = convertertest::Holder;
+    type.Base<engine::Behaviour>().Field("partner", &H::partner).Field("number", &H::number).Method("Shout", &H::Shout);
+}
+
+namespace {
+
+TEST_F(ConverterTest, JsonTextBothWays) {
+    auto* j = Add<ConvertFromJson>();
+    EXPECT_EQ(j->ConvertToTarget(Value("{\"a\":[1,2]}")).ToString(), "{\"a\":[1,2]}");
+    EXPECT_TRUE(j->ConvertToTarget(Value(5)).IsNone()); // not a text: read as empty
+    EXPECT_THROW(j->ConvertToTarget(Value("{oops")), engine::reflect::ParseError);
+    j->prettyPrinting = true; // ignored without a type
+    EXPECT_EQ(j->ConvertToSource(Value(engine::Json{{"a", 1}})), Value("{\"a\":1}"));
+    j->targetTypeName = engine::reflect::TypeOf<int>()->FullName();
+    EXPECT_EQ(j->TargetHintType(), engine::reflect::TypeOf<int>());
+    EXPECT_EQ(j->ConvertToTarget(Value("12")), Value(12));
+    EXPECT_EQ(j->ConvertToSource(Value(12)), Value("12"));
+}
+
+TEST_F(ConverterTest, SourceMatchByIdentityAndMethodCalls) {
+    auto* holder = Add<convertertest::Holder>();
+    holder->partner = object;
+    auto* match = Add<ConvertIsSourceMatch>();
+    match->otherSource = holder;
+    EXPECT_EQ(match->ConvertToTarget(Value::FromObject(holder)), Value(true));
+    match->otherSourceMemberName = "partner";
+    EXPECT_EQ(match->ConvertToTarget(Value::FromObject(object)), Value(true));
+    match->otherSourceMemberName = "number";
+    EXPECT_EQ(match->ConvertToTarget(Value(3)), Value(false)) << "equal numbers are not the same object";
+    match->otherSourceMemberName = "nothing";
+    world.ClearLog();
+    EXPECT_EQ(match->ConvertToTarget(Value(3)), Value(false));
+    EXPECT_EQ(world.CountLog(engine::LogType::Error, "The Other Source did not have a member named nothing"), 1);
+    match->otherSourceMemberName = "a.b";
+    EXPECT_THROW(match->ConvertToTarget(Value(3)), engine::reflect::NotImplementedError);
+
+    auto* through = Add<ConvertThroughMethod>();
+    through->methodObject = holder;
+    through->methodName = "Shout()";
+    EXPECT_EQ(through->ConvertToTarget(Value("hi")), Value("hi!"));
+    EXPECT_EQ(through->TargetHintType(), engine::reflect::TypeOf<std::string>());
+    through->methodName = "Whisper";
+    EXPECT_TRUE(through->ConvertToTarget(Value("hi")).IsNone());
+    EXPECT_EQ(world.CountLog(engine::LogType::Error, "The Other Source did not have a member named Whisper"), 1);
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
+#include "engine/core/Debug.h"
+#include "foundation/helpers/TypeUtility.h"
 #include "foundation/helpers/Unicode.h"
 
 #include <algorithm>
@@ -242,7 +244,8 @@ Value ConvertPadString::ConvertToTarget(const Value& input) {
     std::string text = input.ToString();
     const auto length = static_cast<std::ptrdiff_t>(DecodeUtf8(text).size());
     if (length < desiredLength) {
-        const std::string pad(static_cast<std::size_t>(desiredLength - length), padChar);
+        std::string pad;
+        for (std::ptrdiff_t i = length; i < desiredLength; ++i) AppendUtf8(pad, padChar);
         text = padDirection == PadDirection::Head ? pad + text : text + pad;
     }
     return text;
@@ -308,6 +311,90 @@ Value ConvertWorldPoint::ConvertToSource(const Value& input) {
 }
 const engine::reflect::Type* ConvertWorldPoint::TargetHintType() const { return TypeOf<engine::Vector3>(); }
 
+Value ConvertFromJson::ConvertToTarget(const Value& input) {
+    const std::string text = input.Kind() == ValueKind::String ? input.AsString() : std::string();
+    if (text.empty()) return {};
+    engine::Json token;
+    try {
+        token = engine::Json::parse(text);
+    } catch (const engine::Json::exception& e) {
+        throw engine::reflect::ParseError(e.what());
+    }
+    const engine::reflect::Type* type = TargetHintType();
+    return type ? type->FromJson(token) : Value(std::move(token));
+}
+
+Value ConvertFromJson::ConvertToSource(const Value& input) {
+    const engine::reflect::Type* type = TargetHintType();
+    if (!type) return input.ToJson().dump();
+    engine::Json token = type->ToJson(input);
+    if (storeTypeNames && token.is_object()) token["$type"] = type->FullName();
+    return prettyPrinting ? token.dump(2) : token.dump();
+}
+
+const engine::reflect::Type* ConvertFromJson::TargetHintType() const {
+    return targetTypeName.empty() ? nullptr : TypeUtility::GetTypeByName(targetTypeName);
+}
+
+bool ConvertIsSourceMatch::SameObject(const Value& a, const Value& b) {
+    if (a.Kind() != b.Kind()) return false;
+    switch (a.Kind()) {
+    case ValueKind::None: return true;
+    case ValueKind::Object: return a.AsObject() == b.AsObject();
+    case ValueKind::Record: return a.RecordData() == b.RecordData();
+    case ValueKind::List: return &a.AsList() == &b.AsList();
+    case ValueKind::Dictionary: return &a.AsDictionary() == &b.AsDictionary();
+    default: return false;
+    }
+}
+
+Value ConvertIsSourceMatch::ConvertToTarget(const Value& input) {
+    const Value other = Value::FromObject(otherSource.Get());
+    if (otherSourceMemberName.empty() || otherSourceMemberName == ".") return SameObject(input, other);
+    if (otherSourceMemberName.find('.') != std::string::npos)
+        throw NotImplementedError("A member path is not supported here: " + otherSourceMemberName);
+    if (other.IsNone()) return false;
+    const engine::reflect::Type* type = other.GetType();
+    const engine::reflect::Member* member = type ? type->FindField(otherSourceMemberName) : nullptr;
+    if (!member && type) member = type->FindProperty(otherSourceMemberName);
+    if (!member || !member->get) {
+        engine::Debug::LogError("The Other Source did not have a member named " + otherSourceMemberName, this);
+        return false;
+    }
+    return SameObject(input, member->get(other));
+}
+const engine::reflect::Type* ConvertIsSourceMatch::TargetHintType() const { return TypeOf<bool>(); }
+
+const engine::reflect::Method* ConvertThroughMethod::Resolve() const {
+    const engine::Object* object = methodObject.Get();
+    if (!resolved_ || object != resolvedObject_ || methodName != resolvedName_) {
+        resolved_ = true;
+        resolvedObject_ = object;
+        resolvedName_ = methodName;
+        method_ = nullptr;
+        std::string name = methodName;
+        for (auto at = name.find("()"); at != std::string::npos; at = name.find("()")) name.erase(at, 2);
+        if (object && !name.empty())
+            if (const engine::reflect::Type* type = Value::FromObject(object).GetType()) method_ = type->FindMethodByName(name);
+    }
+    return method_;
+}
+
+Value ConvertThroughMethod::ConvertToTarget(const Value& input) {
+    const engine::reflect::Method* method = Resolve();
+    if (!method) {
+        engine::Debug::LogError("The Other Source did not have a member named " + methodName, this);
+        return {};
+    }
+    Value self = Value::FromObject(methodObject.Get());
+    return method->Invoke(self, std::span<const Value>(&input, 1));
+}
+
+const engine::reflect::Type* ConvertThroughMethod::TargetHintType() const {
+    const engine::reflect::Method* method = Resolve();
+    return method && method->returnType ? method->returnType : TypeOf<engine::Object>();
+}
+
 } // namespace ZestLib
 
 ZS_REFLECT(ZestLib::PadDirection) {
@@ -337,7 +424,10 @@ ZS_REFLECT(ZestLib::ConvertBoolToInt) {
     using C = ZestLib::ConvertBoolToInt;
     ZS_CONVERTER(C).Field("valueIfTrue", &C::valueIfTrue).Field("valueIfFalse", &C::valueIfFalse);
 }
-ZS_REFLECT(ZestLib::ConvertBoolToReference) { ZS_CONVERTER(C); }
+ZS_REFLECT(ZestLib::ConvertBoolToReference) {
+    using C = ZestLib::ConvertBoolToReference;
+    ZS_CONVERTER(C).Field("referenceIfTrue", &C::referenceIfTrue).Field("referenceIfFalse", &C::referenceIfFalse);
+}
 ZS_REFLECT(ZestLib::ConvertBoolToString) {
     using C = ZestLib::ConvertBoolToString;
     ZS_CONVERTER(C).Field("stringIfTrue", &C::stringIfTrue).Field("stringIfFalse", &C::stringIfFalse);
@@ -380,7 +470,7 @@ ZS_REFLECT(ZestLib::ConvertMultiplier) {
 ZS_REFLECT(ZestLib::ConvertNonNumberStringToZero) { ZS_CONVERTER(C); }
 ZS_REFLECT(ZestLib::ConvertPadString) {
     using C = ZestLib::ConvertPadString;
-    ZS_CONVERTER(C).Field("desiredLength", &C::desiredLength).Field("padDirection", &C::padDirection);
+    ZS_CONVERTER(C).Field("desiredLength", &C::desiredLength).Field("padChar", &C::padChar).Field("padDirection", &C::padDirection);
 }
 ZS_REFLECT(ZestLib::ConvertRound) { ZS_CONVERTER(C); }
 ZS_REFLECT(ZestLib::ConvertStringAppender) {
@@ -398,3 +488,14 @@ ZS_REFLECT(ZestLib::ConvertStringLimitLength) {
 ZS_REFLECT(ZestLib::ConvertStringRemovePunctuation) { ZS_CONVERTER(C); }
 ZS_REFLECT(ZestLib::ConvertStringToColor) { ZS_CONVERTER(C); }
 ZS_REFLECT(ZestLib::ConvertWorldPoint) { ZS_CONVERTER(C).Field("offset", &ZestLib::ConvertWorldPoint::offset); }
+ZS_REFLECT(ZestLib::ConvertFromJson) {
+    using C = ZestLib::ConvertFromJson;
+    ZS_CONVERTER(C)
+        .Field("targetTypeName", &C::targetTypeName)
+        .Field("storeTypeNames", &C::storeTypeNames)
+        .Field("prettyPrinting", &C::prettyPrinting);
+}
+ZS_REFLECT(ZestLib::ConvertIsSourceMatch) {
+    ZS_CONVERTER(C).Field("otherSource", &ZestLib::ConvertIsSourceMatch::otherSource).Field("otherSourceMemberName", &ZestLib::ConvertIsSourceMatch::otherSourceMemberName);
+}
+ZS_REFLECT(ZestLib::ConvertThroughMethod) { ZS_CONVERTER(C).Field("methodObject", &ZestLib::ConvertThroughMethod::methodObject).Field("methodName", &ZestLib::ConvertThroughMethod::methodName); }

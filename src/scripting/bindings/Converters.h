@@ -169,7 +169,7 @@ enum class PadDirection { Head, Tail };
 class ConvertPadString : public BindingConverter {
 public:
     int desiredLength = 0;
-    char padChar = '0';
+    char32_t padChar = U'0';
     PadDirection padDirection = PadDirection::Head;
     Value ConvertToTarget(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
@@ -234,6 +234,42 @@ public:
     /// The inverse of the way there: the offset is taken off before the point goes back to local space.
     Value ConvertToSource(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+};
+
+class ConvertFromJson : public BindingConverter {
+public:
+    std::string targetTypeName;
+    bool storeTypeNames = false;
+    bool prettyPrinting = false;
+    Value ConvertToTarget(const Value& input) override;
+    Value ConvertToSource(const Value& input) override;
+    const engine::reflect::Type* TargetHintType() const override;
+};
+
+class ConvertIsSourceMatch : public BindingConverter {
+public:
+    engine::Ref<engine::Object> otherSource;
+    std::string otherSourceMemberName;
+    /// Identity, not equality: values that are not references are never the same object.
+    static bool SameObject(const Value& a, const Value& b);
+    Value ConvertToTarget(const Value& input) override;
+    const engine::reflect::Type* TargetHintType() const override;
+};
+
+class ConvertThroughMethod : public BindingConverter {
+public:
+    engine::Ref<engine::Object> methodObject;
+    std::string methodName;
+    Value ConvertToTarget(const Value& input) override;
+    const engine::reflect::Type* TargetHintType() const override;
+
+private:
+    /// Looked up again only when the object or the name changes.
+    const engine::reflect::Method* Resolve() const;
+    mutable const engine::reflect::Method* method_ = nullptr;
+    mutable const engine::Object* resolvedObject_ = nullptr;
+    mutable std::string resolvedName_;
+    mutable bool resolved_ = false;
 };
 
 } // namespace ZestLib

@@ -296,3 +296,21 @@ TEST_F(BindingsTest, RefreshInChildrenSkipsInactiveObjectsAndMethodBindingCalls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingsTest, ConversionTrailAndWritesAreLoggedOnRequest) {
+    holder->AddComponent<ConvertIntDelta>()->delta = 1;
+    holder->AddComponent<ConvertIsTruey>();
+    auto* b = MakeBinding("a", "text");
+    b->logConversions = true;
+    b->logBindings = true;
+    src->a = -1;
+    world.ClearLog();
+    b->Refresh();
+    EXPECT_EQ(dst->text, "False");
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "Value went from -1 to 0 to False"), 1);
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "Binding: False -> "), 1);
+}
+
+} // namespace

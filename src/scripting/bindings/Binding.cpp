@@ -38,7 +38,17 @@ const engine::reflect::Type* RuntimeTypeOf(const Value& v) { return v.IsNone() ?
 
 // ---- BindingBase
 
-Value BindingBase::Source() const { return overrideSource.IsNone() ? Value::FromObject(source.Get()) : overrideSource; }
+Value BindingBase::ValueOf(const engine::Ref<engine::Object>& ref, ObjectValueCache& cache) {
+    engine::Object* object = ref.Get();
+    if (!object) return {};
+    if (cache.ref.Get() != object) {
+        cache.ref = ref;
+        cache.value = Value::FromObject(object);
+    }
+    return cache.value;
+}
+
+Value BindingBase::Source() const { return overrideSource.IsNone() ? ValueOf(source, sourceCache_) : overrideSource; }
 
 bool BindingBase::AreEqual(const Value& a, const Value& b) {
     if (!a.IsNone()) return a == b;
@@ -68,7 +78,7 @@ void BindingBase::Guarded(F&& body) {
 
 // ---- Binding
 
-Value Binding::Target() const { return overrideTarget.IsNone() ? Value::FromObject(target.Get()) : overrideTarget; }
+Value Binding::Target() const { return overrideTarget.IsNone() ? ValueOf(target, targetCache_) : overrideTarget; }
 
 const std::vector<IBindingConverter*>& Binding::Converters() {
     if (!convertersGathered_) {
@@ -116,9 +126,16 @@ void Binding::RefreshUnguarded() {
             }
             break;
         }
+        // Only the two-way check reads the kept values; the other directions save the two reads. A
+        // binding switched to two-way later sees a changed source first, which copies as a first copy would.
         valueInit_ = true;
-        sourceValue_ = sourceBinder_.GetValue(src);
-        targetValue_ = targetBinder_.GetValue(tgt);
+        if (direction == BindingDirection::Both) {
+            sourceValue_ = sourceBinder_.GetValue(src);
+            targetValue_ = targetBinder_.GetValue(tgt);
+        } else {
+            sourceValue_ = {};
+            targetValue_ = {};
+        }
     }
     EventExtensions::SafeInvoke(onRefreshComplete);
 }

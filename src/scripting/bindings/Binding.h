@@ -42,11 +42,20 @@ protected:
     void Guarded(F&& body);
     void LogArgumentError(const std::exception& error) const;
 
+    /// The value of a scene reference, remade only when the reference names another object, so a
+    /// per-frame refresh does no type lookup.
+    struct ObjectValueCache {
+        engine::Ref<engine::Object> ref;
+        engine::reflect::Value value;
+    };
+    static engine::reflect::Value ValueOf(const engine::Ref<engine::Object>& ref, ObjectValueCache& cache);
+
     Binder sourceBinder_;
     Binder targetBinder_;
 
 private:
     bool paused_ = false;
+    mutable ObjectValueCache sourceCache_;
 };
 
 class Binding : public BindingBase, public ITemplateReceiver {
@@ -76,6 +85,7 @@ private:
     bool valueInit_ = false;
     bool convertersGathered_ = false;
     std::vector<IBindingConverter*> converters_; // siblings on this object: they live as long as it does
+    mutable ObjectValueCache targetCache_;
 };
 
 /// Refreshes each frame exactly while the state above it is active.

@@ -4,13 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <string>
 
 namespace engine {
 
 class Camera;
-class CanvasScaler;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };

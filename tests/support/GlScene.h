@@ -5,6 +5,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/Offscreen.h"
+#include "support/GlProcess.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/transform/Transform.h"
@@ -26,6 +27,7 @@ protected:
         // Mesa's software rasteriser draws on this thread: no driver threads are left running at exit,
         // where the leak checker stops every thread.
         setenv("LP_NUM_THREADS", "0", 0);
+        MarkGlProcess();
         std::string why;
         context = engine::gl::OffscreenContext::Shared(&why);
         if (!context) GTEST_SKIP() << "no OpenGL context can be made here: " << why;

@@ -4,8 +4,7 @@
 #include "learning/session/StudentSessionManager.h"
 
 #include "engine/storage/Preferences.h"
-#include "support/FakeCloud.h"
-#include "support/TestWorld.h"
+#include "ServiceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@
 using namespace ZestLib;
 using testing_support::FakeCloud;
 using testing_support::FakeFault;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -28,18 +26,12 @@ struct Outcome {
     bool Done() const { return success || error; }
 };
 
-class ServiceManagerTest : public ::testing::Test {
+class ServiceManagerTest : public ServiceFixture {
 protected:
-    TestWorld world;
-    FakeCloud cloud;
-
     void SetUp() override {
-        cloud.PointAppAtMe();
-        ServiceManager::ReloadConfiguration();
-        ServiceManager::NetworkSuccess();
+        ServiceFixture::SetUp();
         cloud.AddStudent({7, "Ana", "251"});
     }
-    void TearDown() override { ServiceManager::NetworkSuccess(); }
 
     /// A current session for student 7 with a token the fake issued, expiring at the given offset from now.
     std::string LogIn(std::chrono::minutes expiresIn = std::chrono::minutes(60)) {

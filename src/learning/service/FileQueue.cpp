@@ -51,7 +51,8 @@ std::filesystem::path FileQueue::GetFileNameForEntry(int entry) const {
 std::optional<std::string> FileQueue::Load(int entry) const { return engine::Files::ReadText(GetFileNameForEntry(entry)); }
 
 bool FileQueue::Save(int entry, const std::string& text) const {
-    return engine::Files::WriteText(GetFileNameForEntry(entry), text, access);
+    // The folder is made here, not once: a failure to make it must not cost every later entry.
+    return engine::Files::MakeFolder(queueFolder) && engine::Files::WriteText(GetFileNameForEntry(entry), text, access);
 }
 
 bool FileQueue::Remove(int entry) const { return engine::Files::Delete(GetFileNameForEntry(entry)); }
@@ -77,14 +78,21 @@ std::optional<std::string> FileQueue::Dequeue() {
     return text;
 }
 
+bool FileQueue::NextEntryIsFree() {
+    // The next number is taken only when the range came from a listing that failed: read it again
+    // rather than replace a queued entry.
+    if (engine::Files::Exists(GetFileNameForEntry(highestEntry + 1))) InitializeRange();
+    return !engine::Files::Exists(GetFileNameForEntry(highestEntry + 1));
+}
+
 bool FileQueue::Enqueue(const std::string& text) {
-    if (!Save(highestEntry + 1, text)) return false;
+    if (!NextEntryIsFree() || !Save(highestEntry + 1, text)) return false;
     ++highestEntry;
     return true;
 }
 
 bool FileQueue::EnqueueAndMove(const std::filesystem::path& file) {
-    if (!engine::Files::Move(file, GetFileNameForEntry(highestEntry + 1))) return false;
+    if (!NextEntryIsFree() || !engine::Files::Move(file, GetFileNameForEntry(highestEntry + 1))) return false;
     ++highestEntry;
     return true;
 }

@@ -28,7 +28,8 @@ public:
     std::optional<std::string> Peek();
     /// Peek, then remove that entry.
     std::optional<std::string> Dequeue();
-    /// Writes the text as entry HighestEntry() + 1; false (and the range unchanged) when it could not.
+    /// Writes the text as entry HighestEntry() + 1, never over an existing file; false (and the range
+    /// unchanged) when it could not.
     bool Enqueue(const std::string& text);
     /// Moves an existing file in as entry HighestEntry() + 1.
     bool EnqueueAndMove(const std::filesystem::path& file);
@@ -45,6 +46,8 @@ public:
     std::filesystem::path GetFileNameForEntry(int entry) const;
 
 private:
+    bool NextEntryIsFree();
+
     int lowestEntry = 0;
     int highestEntry = -1;
     std::filesystem::path queueFolder;

@@ -8,6 +8,7 @@
 #include "scripting/binding/Binder.h"
 #include "scripting/bindings/IBindingConverter.h"
 #include "scripting/bindings/ITemplateReceiver.h"
+#include "scripting/statemachine/IStateAware.h"
 
 #include <string>
 #include <vector>
@@ -89,10 +90,10 @@ private:
 };
 
 /// Refreshes each frame exactly while the state above it is active.
-class StatefulBinding : public Binding {
+class StatefulBinding : public Binding, public IStateAware {
 public:
-    void DoEntered() { synchronize = true; }
-    void DoExited() { synchronize = false; }
+    void DoEntered() override { synchronize = true; }
+    void DoExited() override { synchronize = false; }
 };
 
 /// Switches on the targets whose member equals the source value, and off the others.

@@ -1,5 +1,7 @@
 #include "WriteQueueFixture.h"
 
+#include "support/FakeCloud.h"
+
 #include "learning/course/CourseConfigSettings.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
@@ -291,4 +293,24 @@ TEST_F(WriteQueue, AGlobalDemoSessionQueuesNothingNewButKeepsTheFailedWriteOfARe
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, "\"real\"");
     EXPECT_EQ(sent[1].Header("Authorization"), "Bearer real-token");
+}
+
+TEST(WriteQueueOnTheFakeService, AWriteKeepsTheTokenOfTheStudentWhoQueuedItThroughFailuresAndALogout) {
+    testing_support::FakeCloud cloud;
+    TestWorld w;
+    cloud.PointAppAtMe();
+    cloud.AddStudent({7, "Ann", "", "K9-MWP"});
+    auto* sessions = ZestLib::StudentSessionManager::Instance();
+    ASSERT_TRUE(sessions->SetFromJson(cloud.LoginStudent(7)));
+    cloud.Fault("POST", "/started-activity", testing_support::FakeFault::HttpError(500, "{}"), 2);
+
+    Writer().Enqueue(std::string(R"({"ID":"2b1f7a52-1c3e-4a7b-9f00-000000000001","ActivityID":"8d5e2a10-7c44-4f3e-b1a9-3a2f6c0d9e17",)"
+                                 R"("UnitNumber":2,"StartedAt":"2026-12-26T09:00:00Z","Context":"Normal"})"),
+                     cloud.BaseUrl() + "/started-activity", "POST");
+    sessions->ResetSession();
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    EXPECT_EQ(cloud.Requests("POST", "/started-activity").size(), 3u);
+    const auto stored = cloud.Writes(testing_support::FakeWriteKind::StartedActivity);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].studentID, 7);
 }

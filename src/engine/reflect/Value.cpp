@@ -186,7 +186,6 @@ ZS_ACCESSOR(AsDictionary, ValueDictionary&, Dictionary, *std::get<std::shared_pt
 ZS_ACCESSOR(RecordData, const std::shared_ptr<void>&, Record, std::get<RecordBox>(data_).p)
 ZS_ACCESSOR(StructData, const void*, Struct, std::get<StructBox>(data_).p.get())
 ZS_ACCESSOR(AsEvent, SceneEventBase*, Event, std::get<EventBox>(data_).event)
-ZS_ACCESSOR(EventOwner, Object*, Event, std::get<EventBox>(data_).owner.Get())
 #undef ZS_ACCESSOR
 
 Object* Value::AsObject() const {

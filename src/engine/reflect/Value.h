@@ -132,8 +132,6 @@ public:
     /// Makes the boxed data this value's own first, so writes do not reach other copies.
     void* MutableStructData();
     SceneEventBase* AsEvent() const;
-    /// The object holding the event; nullptr once it was destroyed.
-    Object* EventOwner() const;
 
     /// Any number kind (not bool, not char) as a double.
     double NumberAsDouble() const;

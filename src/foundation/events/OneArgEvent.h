@@ -3,7 +3,6 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "foundation/events/IEventListener.h"
 
 #include <array>
 #include <cstring>
@@ -21,7 +20,7 @@ namespace ZestLib {
 /// each removal takes away the latest registration left. A receiver that is a scene object or
 /// component is held by handle: once destroyed it is skipped, never called.
 template <class T>
-class OneArgEvent : public engine::SceneEvent<T>, public IEventListener {
+class OneArgEvent : public engine::SceneEvent<T> {
     using Base = engine::SceneEvent<T>;
 
 public:
@@ -55,11 +54,6 @@ public:
         noArgListeners_.push_back({MakeKey(static_cast<const void*>(nullptr), function), c});
     }
     void RemoveListener(void (*function)()) { RemoveKey(MakeKey(static_cast<const void*>(nullptr), function)); }
-
-    engine::Connection AddNoArgListener(const engine::Object* owner, std::function<void()> listener) override {
-        return Base::AddListener(owner, [f = std::move(listener)](T) { f(); });
-    }
-    void RemoveNoArgListener(engine::Connection connection) override { Base::RemoveListener(connection); }
 
     /// Registrations without argument still held (for inspection and tests).
     std::size_t NoArgListenerCount() const { return noArgListeners_.size(); }

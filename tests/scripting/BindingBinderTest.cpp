@@ -268,6 +268,7 @@ TEST_F(BinderTest, BinderEdgesAndParseErrors) {
 }
 
 TEST_F(BinderTest, OpenSlotsTakeLaterFactories) {
+    const Binder::Factory installed = Binder::BindTypes()[static_cast<std::size_t>(BindSlot::Dictionary)];
     Binder::InstallBindType(BindSlot::Dictionary, +[](const engine::reflect::Type*, const Expression& e, const engine::reflect::Type*) -> BindPtr {
         return e.Kind() == ExpressionKind::Dictionary ? Binder::GetBind(engine::reflect::TypeOf<Probe>(), "count", nullptr) : nullptr;
     });
@@ -277,6 +278,7 @@ TEST_F(BinderTest, OpenSlotsTakeLaterFactories) {
     world.ClearLog();
     EXPECT_EQ(Bind("['k']").Getter(), nullptr);
     EXPECT_EQ(Errors(), 1);
+    Binder::InstallBindType(BindSlot::Dictionary, installed);
 }
 
 } // namespace

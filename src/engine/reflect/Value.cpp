@@ -125,6 +125,12 @@ ValueKind Value::Kind() const {
     return k;
 }
 
+bool Value::IsDestroyed() const {
+    if (const auto* ref = std::get_if<Ref<Object>>(&data_)) return ref->Id().generation != 0 && !*ref;
+    if (const auto* e = std::get_if<EventBox>(&data_)) return e->owner.Id().generation != 0 && !e->owner;
+    return false;
+}
+
 bool Value::IsNumber() const {
     switch (Kind()) {
     case ValueKind::Int32:

@@ -104,6 +104,8 @@ public:
     /// Object and Event values whose object was destroyed read as None.
     ValueKind Kind() const;
     bool IsNone() const { return Kind() == ValueKind::None; }
+    /// An object or event handle whose object has been destroyed (it reads as None); false for a null handle.
+    bool IsDestroyed() const;
     bool IsNumber() const;
     /// Registered type of the value; nullptr for None.
     const Type* GetType() const;

@@ -3,8 +3,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "foundation/events/IEventListener.h"
 
 #include <array>
+#include <functional>
 #include <cstring>
 #include <type_traits>
 #include <typeindex>
@@ -20,11 +22,17 @@ namespace ZestLib {
 /// each removal takes away the latest registration left. A receiver that is a scene object or
 /// component is held by handle: once destroyed it is skipped, never called.
 template <class T>
-class OneArgEvent : public engine::SceneEvent<T> {
+class OneArgEvent : public engine::SceneEvent<T>, public IEventListener {
     using Base = engine::SceneEvent<T>;
 
 public:
     OneArgEvent() { this->SetPersistentFirst(true); }
+
+    engine::Connection AddListenerWithoutArgument(const engine::Object* receiver, std::function<void()> callback) override {
+        auto call = [callback = std::move(callback)](T) { callback(); };
+        return receiver ? Base::AddListener(receiver, std::move(call)) : Base::AddListener(std::move(call));
+    }
+    void RemoveListenerWithoutArgument(engine::Connection connection) override { Base::RemoveListener(connection); }
 
     using Base::AddListener;
     using Base::RemoveListener;

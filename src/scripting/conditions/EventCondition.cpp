@@ -17,14 +17,13 @@ std::string EventCondition::GetName() const {
 }
 
 void EventCondition::Unsubscribe() {
-    if (connection_ && (ownerless_ || eventOwner_)) {
+    if (connection_ && !eventValue_.IsDestroyed()) {
         if (plainEvent_) plainEvent_->RemoveListener(connection_);
-        if (listener_) listener_->RemoveNoArgListener(connection_);
+        if (listener_) listener_->RemoveListenerWithoutArgument(connection_);
     }
     plainEvent_ = nullptr;
     listener_ = nullptr;
-    eventOwner_.Reset();
-    ownerless_ = false;
+    eventValue_ = {};
     connection_ = {};
 }
 
@@ -53,11 +52,10 @@ void EventCondition::Attach() {
             connection_ = plain->AddListener(this, set);
         } else if (auto* listener = dynamic_cast<IEventListener*>(event)) {
             listener_ = listener;
-            connection_ = listener->AddNoArgListener(this, set);
+            connection_ = listener->AddListenerWithoutArgument(this, set);
         }
         if (connection_) {
-            eventOwner_.Reset(member.EventOwner());
-            ownerless_ = !eventOwner_;
+            eventValue_ = member;
             return;
         }
         if (type && type->Element())

@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Value.h"
 #include "scripting/statemachine/ConditionBase.h"
 
 #include <string>
@@ -33,8 +34,7 @@ private:
 
     engine::SceneEvent<>* plainEvent_ = nullptr;
     IEventListener* listener_ = nullptr;
-    engine::Ref<engine::Object> eventOwner_; // the event lives inside it
-    bool ownerless_ = false;
+    engine::reflect::Value eventValue_; // tells whether the object holding the event still exists
     engine::Connection connection_;
     bool reached_ = false;
 };

@@ -16,6 +16,8 @@
 #include "engine/reflect/Errors.h"
 #include "engine/reflect/Reflect.h"
 #include "foundation/events/EventKinds.h"
+#include "foundation/values/ListIterator.h"
+#include "foundation/values/ListValue.h"
 #include "foundation/values/ScalarValues.h"
 
 namespace condtest {
@@ -289,6 +291,29 @@ TEST_F(ConditionsTest, TimelineConditionIsMetAfterThePlayheadStops) {
         previous = director->Time();
     }
     EXPECT_TRUE(met);
+}
+
+TEST_F(ConditionsTest, ListIteratorConditionAdvancesOncePerEntryBeforeItsTest) {
+    auto* list = Loose<ListValue>("list");
+    list->SetFromStringList({"a", "b"});
+    StateMachine* m = Machine();
+    MachineState* a = State(m, "A");
+    MachineState* b = State(m, "B");
+    auto* c = Condition<ListIteratorCondition>(Transition(a, b));
+    auto* iterator = c->Owner()->AddComponent<ListIterator>(); // found on the same object
+    iterator->list = list;
+    c->advance = true;
+    m->newState = a;
+    Build();
+    std::vector<int> seen;
+    for (int i = 0; i < 3 && m->ActiveState() != b; ++i) {
+        m->Restart();
+        world.Step();
+        seen.push_back(iterator->Index());
+        world.Step();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m->ActiveState(), b); // past the last item: finished
 }
 
 TEST_F(ConditionsTest, SmallKinds) {

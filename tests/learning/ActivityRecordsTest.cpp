@@ -3,6 +3,7 @@
 
 #include "foundation/values/ResourceValue.h"
 #include "learning/progress/ApplicationContextManager.h"
+#include "learning/progress/ExitActivityButtonLogic.h"
 #include "learning/progress/ProgressManager.h"
 
 #include <regex>
@@ -199,4 +200,25 @@ TEST_F(ActivityRecords, RefusedStartsAndCompletionsChangeNothing) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Entries().size(), 1u);
     EXPECT_TRUE(w.StepUntil([&] { return !cloud.Requests("GET", "/student-session").empty(); }));
+}
+
+TEST(ExitActivityButtonLogic, WithdrawsTheSinkWhileEnabledAndRejoinsItOnlyWhenAskedTo) {
+    TestWorld w;
+    auto* sink = w.Create("exit button")->AddComponent<ManualCommandSink>();
+    sink->key = "ExitActivity";
+    sink->EnableSink();
+    ASSERT_NE(sink->GetCommand(), nullptr);
+
+    auto* logic = w.Create("logic")->AddComponent<ExitActivityButtonLogic>();
+    logic->exitButtonSink = sink;
+    logic->SetEnabled(false);
+    logic->SetEnabled(true);
+    EXPECT_EQ(sink->GetCommand(), nullptr);
+    logic->SetEnabled(false);
+    EXPECT_EQ(sink->GetCommand(), nullptr);
+
+    logic->SetEnabled(true);
+    logic->manualCondition = true;
+    logic->SetEnabled(false);
+    EXPECT_NE(sink->GetCommand(), nullptr);
 }

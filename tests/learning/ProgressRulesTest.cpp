@@ -157,3 +157,24 @@ TEST_F(ProgressRules, SkipPassWithoutSequencePlayOrProgressAddsNothing) {
     ProgressManager::SkipUnCompleteActivitiesBeforeProgress();
     EXPECT_FALSE(session->Progress.has_value());
 }
+
+TEST_F(ProgressRules, SkipPassRunsWhenASessionBecomesCurrentAndAtWakeWithAStoredOne) {
+    // Before SessionChanged is raised, the new session's progress already holds the skips.
+    auto next = NewSession();
+    StudentSessionProgress p;
+    p.CourseCode = std::string(kCourseCode);
+    p.Activities = {Entry(kP3, 1)};
+    next->Progress = p;
+    std::size_t heard = 0;
+    StudentSessionManager::Instance()->LoggedInChanged.Add([&](auto&&...) { heard = next->Progress->Activities.size(); });
+    StudentSessionManager::Instance()->SetFromSession(next);
+    EXPECT_EQ(heard, 3u); // P3, then SKP for P1 and P2
+
+    // Progress changed without a pass and stored; the next manager to wake runs it.
+    next->Progress->Activities = {Entry(kP4, 1)};
+    StudentSessionManager::Instance()->Changed();
+    w->DestroyImmediate(StudentSessionManager::Instance());
+    auto* reborn = StudentSessionManager::Instance();
+    ASSERT_TRUE(reborn->Session() && reborn->Session()->Progress);
+    EXPECT_EQ(reborn->Session()->Progress->Activities.size(), 4u); // P4, then P1 P2 P3
+}

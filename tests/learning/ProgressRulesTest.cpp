@@ -1,6 +1,7 @@
 // Where a student stands in the course, the next sequence and the skip pass, over one fixture course.
 #include "ProgressFixture.h"
 
+#include "learning/progress/ActivityContext.h"
 #include "learning/progress/ProgressManager.h"
 
 using namespace ZestLib;
@@ -102,6 +103,8 @@ TEST_F(ProgressRules, AnotherCourseOrNoCourseCountsAsNoProgress) {
     ASSERT_NE(ProgressManager::GetProgress(), nullptr);
     ActivityContext* none = nullptr;
     EXPECT_FALSE(ProgressManager::IsActivityComplete(none));
+    EXPECT_TRUE(ProgressManager::IsActivityComplete(ActivityContext::Create(G(kP1), 1, StartedActivityContext::Review).get()));
+    EXPECT_FALSE(ProgressManager::IsActivityComplete(ActivityContext::Create(G(kP1), 2, StartedActivityContext::Review).get()));
 
     CourseManager::SetStudentCourse(nullptr);
     EXPECT_EQ(ProgressManager::GetCurrentUnit(), 1);

@@ -28,7 +28,8 @@ bool HasEntry(const ProgressActivities& entries, const Guid& activityID, int uni
 /// Starts of these contexts count as sequence play; warped, reviewed, beehive and skipped ones do not.
 bool IsSequencePlay(const std::string& context) { return context.empty() || context == "Sequence" || context == "Unknown"; }
 
-void Queue(const std::string& body, const std::string& url, const std::string& method) {
+template <class T>
+void Queue(const T& body, const std::string& url, const std::string& method) {
     if (auto* writer = Internal::CommunicationWriter::Instance()) writer->Enqueue(body, url, method);
 }
 
@@ -158,19 +159,18 @@ void ProgressManager::SkipUnCompleteActivitiesBeforeProgress() {
 
 void ProgressManager::RecordActivityStarted(const StartedActivity& startedActivity) {
     if (StudentSessionManager::IsDemoSession() || startedActivity.Context == StartedActivityContext::Skip) return;
-    Queue(engine::Json(startedActivity).dump(), PostStartedActivityUrl(), "POST");
+    Queue(startedActivity, PostStartedActivityUrl(), "POST");
 }
 
 void ProgressManager::RecordCompleteActivity(const StartedActivity& startedActivity, ActivityResultCode resultCode,
                                              std::optional<float> rating) {
     if (StudentSessionManager::IsDemoSession() || startedActivity.Context == StartedActivityContext::Skip) return;
-    const CompletedActivity body{WireTime::Now(), resultCode, rating};
-    Queue(engine::Json(body).dump(), CompletedActivityUrl(startedActivity.ID), "POST");
+    Queue(CompletedActivity{WireTime::Now(), resultCode, rating}, CompletedActivityUrl(startedActivity.ID), "POST");
 }
 
 void ProgressManager::DeleteCompleteActivity(const Guid& activityId, int unitNumber) {
     if (StudentSessionManager::IsDemoSession()) return;
-    Queue("{}", DeleteStartedActivityUrl(activityId, unitNumber), "DELETE");
+    Queue(std::string("{}"), DeleteStartedActivityUrl(activityId, unitNumber), "DELETE");
 }
 
 std::string ProgressManager::PostStartedActivityUrl() { return RegionManager::CloudUrl() + "/started-activity"; }

@@ -128,11 +128,8 @@ TEST_F(ActivityRecords, StartAndCompletionBodiesReachTheServerAsSent) {
     EXPECT_EQ(completions, 1);
     ProgressManager::DeleteCompleteActivity(G(kP2), 1);
 
-    const auto journalHas = [&](std::size_t n) {
-        w.StepUntil([&] { return cloud.Writes(FakeWriteKind::Withdrawal).size() >= 1; });
-        return cloud.Journal().size() >= n;
-    };
-    ASSERT_TRUE(journalHas(3));
+    // The queue sends in order, so the withdrawal arrives last.
+    ASSERT_EQ(WaitForWrites(FakeWriteKind::Withdrawal, 1).size(), 1u);
     std::vector<testing_support::TestRequestRecord> writes;
     for (const auto& r : cloud.Journal())
         if (r.path.starts_with("/uslive/started-activity")) writes.push_back(r);

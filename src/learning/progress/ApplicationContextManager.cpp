@@ -35,9 +35,9 @@ void ApplicationContextManager::ResetContextAndPush(const TemplateValue* newCont
     PushContext(newContext);
 }
 
-void ApplicationContextManager::SetActivityIDFrom(const GuidValue* id) { activityID_ = id ? id->value.ToGuid() : Guid{}; }
+void ApplicationContextManager::SetActivityID(const GuidValue* id) { activityID_ = id ? id->value.ToGuid() : Guid{}; }
 
-void ApplicationContextManager::SetUnitNumberFrom(const IntValue* unitNumber) { unitNumber_ = unitNumber ? unitNumber->value : 0; }
+void ApplicationContextManager::SetUnitNumber(const IntValue* unitNumber) { unitNumber_ = unitNumber ? unitNumber->value : 0; }
 
 bool ApplicationContextManager::Contains(std::string_view name) const {
     return std::find(contextStack_.begin(), contextStack_.end(), name) != contextStack_.end();
@@ -67,8 +67,8 @@ ZS_REFLECT(ZestLib::ApplicationContextManager) {
     using M = ZestLib::ApplicationContextManager;
     type.Base<engine::Behaviour>()
         .Property("ContextStack", [](M& m) { return m.ContextStack(); })
-        .Property("ActivityID", &M::ActivityID, &M::SetActivityID)
-        .Property("UnitNumber", &M::UnitNumber, &M::SetUnitNumber)
+        .Property("ActivityID", &M::ActivityID, static_cast<void (M::*)(const ZestLib::Guid&)>(&M::SetActivityID))
+        .Property("UnitNumber", &M::UnitNumber, static_cast<void (M::*)(int)>(&M::SetUnitNumber))
         .Property("IsTeacherMenu", &M::IsTeacherMenu)
         .Property("IsWarp", &M::IsWarp)
         .Property("IsReviewMode", &M::IsReviewMode)
@@ -81,8 +81,8 @@ ZS_REFLECT(ZestLib::ApplicationContextManager) {
         .Method("ResetContext", &M::ResetContext)
         .Method("ResetContextAndPush", static_cast<void (M::*)(std::string)>(&M::ResetContextAndPush))
         .Method("ResetContextAndPush", static_cast<void (M::*)(const ZestLib::TemplateValue*)>(&M::ResetContextAndPush))
-        .Method("SetActivityID", &M::SetActivityIDFrom)
-        .Method("SetUnitNumber", &M::SetUnitNumberFrom);
+        .Method("SetActivityID", static_cast<void (M::*)(const ZestLib::GuidValue*)>(&M::SetActivityID))
+        .Method("SetUnitNumber", static_cast<void (M::*)(const ZestLib::IntValue*)>(&M::SetUnitNumber));
 }
 
 ZS_REFLECT(ZestLib::ApplicationContext) {

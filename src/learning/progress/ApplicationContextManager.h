@@ -42,8 +42,8 @@ public:
     void ResetContextAndPush(std::string newContext);
     void ResetContextAndPush(const TemplateValue* newContext);
     /// For scene events: the GUID or number held by a value.
-    void SetActivityIDFrom(const GuidValue* id);
-    void SetUnitNumberFrom(const IntValue* unitNumber);
+    void SetActivityID(const GuidValue* id);
+    void SetUnitNumber(const IntValue* unitNumber);
 
     bool IsTeacherMenu() const { return Contains(TeacherMenu); }
     bool IsWarp() const { return Contains(Warp); }

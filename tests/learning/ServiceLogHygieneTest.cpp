@@ -95,6 +95,10 @@ TEST_F(ServiceLogHygieneTest, LoginsSessionChecksReadsAndWritesLogNoSecret) {
     ServiceManager::Read("/artifact/" + std::string(kArtifact), done, done, true);
     Await(pending);
     EXPECT_EQ(cloud.Artifact(7, kArtifact), R"({"honey":3})");
+    // A queued write, sent by the write queue with the session's token.
+    ServiceManager::WriteObject("/started-activity", engine::Json{{"ID", "9e2d4c1b-7a6f-4b8e-8d3c-2f1e0a9b8c7d"}, {"ActivityID", kArtifact},
+                                                                  {"UnitNumber", 1}, {"StartedAt", "2026-12-26T09:00:00Z"}, {"Context", "Sequence"}});
+    EXPECT_TRUE(world.StepUntil([&] { return !cloud.Writes(testing_support::FakeWriteKind::StartedActivity).empty(); }));
 
     // The session ends on the server; the next check says so.
     cloud.EndSession(*session->Token);

@@ -221,3 +221,22 @@ TEST_F(ServiceManagerTest, ImmediateWritesCarryTheTokenWithoutAnExpiryCheck) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ServiceManagerTest, QueuedWritesIgnoreTheOfflineMark) {
+    const std::string token = LogIn();
+    cloud.Fault("GET", "/clients", FakeFault::HttpError(500, "down"), 1);
+    EXPECT_TRUE(Read("/clients", false).error);
+    ASSERT_TRUE(ServiceManager::IsOffline());
+
+    ServiceManager::Write("/artifact/" + std::string(kArtifact), R"({"honey":4})");
+    ASSERT_TRUE(world.StepUntil([&] { return cloud.Artifact(7, kArtifact).has_value(); }));
+    EXPECT_EQ(cloud.Artifact(7, kArtifact), R"({"honey":4})");
+    auto sent = cloud.Requests("POST", "/artifact/" + std::string(kArtifact));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer " + token);
+    EXPECT_TRUE(ServiceManager::IsOffline()); // a queued write neither clears nor checks the mark
+}
+
+} // namespace

@@ -52,13 +52,13 @@ protected:
         StudentSessionManager::Instance()->SetFromSession(session);
     }
 
-    /// The running activity; announced: the service is told of the start first, as a start does.
+    /// The running activity; announced: started as the app starts one, so the service hears of it first.
     void Start(const Guid& activity, int unit, bool announced = false) {
         auto context = std::make_shared<ActivityContext>();
         context->SetUnitNumber(unit);
         context->SetStartedActivity({kStarted, activity, unit, WireTime::Now(), StartedActivityContext::Sequence});
-        StartedActivityManager::Instance()->SetCurrentContext(context);
-        if (announced) ServiceManager::WriteObject("/started-activity", context->StartedActivity());
+        if (announced) StartedActivityManager::Instance()->ActivityStarted(context);
+        else StartedActivityManager::Instance()->SetCurrentContext(context);
     }
 
     void KeepRow(int unit, int student) {

@@ -25,6 +25,17 @@ std::vector<engine::FileEntry> FilesOldestFirst(const std::filesystem::path& fol
     return files;
 }
 
+/// A missing file is no record, and not an error worth a log line.
+std::optional<std::string> ReadText(const std::filesystem::path& path) {
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    return engine::Files::ReadText(path);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path) {
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    return engine::Files::ReadBytes(path);
+}
+
 } // namespace
 
 std::filesystem::path ArtifactCache::FolderFor(int studentID) {
@@ -48,28 +59,14 @@ std::filesystem::path ArtifactCache::StalePath(const Guid& id, bool binary) cons
     return folder_ / (FileName(id, binary) + std::string(StaleExtension));
 }
 
-std::optional<std::string> ArtifactCache::GetText(const Guid& id) const {
-    const auto path = FreshPath(id, false);
-    if (!engine::Files::Exists(path)) return std::nullopt;
-    return engine::Files::ReadText(path);
-}
+std::optional<std::string> ArtifactCache::GetText(const Guid& id) const { return ReadText(FreshPath(id, false)); }
 
-std::optional<std::vector<std::uint8_t>> ArtifactCache::GetBytes(const Guid& id) const {
-    const auto path = FreshPath(id, true);
-    if (!engine::Files::Exists(path)) return std::nullopt;
-    return engine::Files::ReadBytes(path);
-}
+std::optional<std::vector<std::uint8_t>> ArtifactCache::GetBytes(const Guid& id) const { return ReadBytes(FreshPath(id, true)); }
 
-std::optional<std::string> ArtifactCache::GetStaleText(const Guid& id) const {
-    const auto path = StalePath(id, false);
-    if (!engine::Files::Exists(path)) return std::nullopt;
-    return engine::Files::ReadText(path);
-}
+std::optional<std::string> ArtifactCache::GetStaleText(const Guid& id) const { return ReadText(StalePath(id, false)); }
 
 std::optional<std::vector<std::uint8_t>> ArtifactCache::GetStaleBytes(const Guid& id) const {
-    const auto path = StalePath(id, true);
-    if (!engine::Files::Exists(path)) return std::nullopt;
-    return engine::Files::ReadBytes(path);
+    return ReadBytes(StalePath(id, true));
 }
 
 template <class Write>

@@ -1,0 +1,613 @@
+#include "support/FakeCloud.h"
+
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Settings.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <random>
+
+namespace testing_support {
+
+namespace {
+
+using engine::Json;
+using Clock = std::chrono::system_clock;
+
+constexpr const char* kBases[] = {"/uslive", "/dev", "/cnlive", "/cndev"};
+constexpr const char* kZeroGuid = "00000000-0000-0000-0000-000000000000";
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// GUID text as the fake keeps it: lower case, without quotes, braces or blanks around it.
+std::string GuidKey(std::string text) {
+    auto junk = [](char c) { return c == '"' || c == '{' || c == '}' || c == ' '; };
+    while (!text.empty() && junk(text.front())) text.erase(text.begin());
+    while (!text.empty() && junk(text.back())) text.pop_back();
+    return Lower(std::move(text));
+}
+
+std::string FormatUtc(Clock::time_point time) {
+    const std::time_t t = Clock::to_time_t(time);
+    std::tm g{};
+    ::gmtime_r(&t, &g);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &g);
+    return buffer;
+}
+
+std::string RandomHex(std::size_t digits) {
+    static std::mutex m;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(m);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < digits; ++i) out += kHex[random() % 16];
+    return out;
+}
+
+std::string NewGuid() {
+    std::string h = RandomHex(32);
+    h[12] = '4';
+    return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
+}
+
+TestReply JsonReply(int status, const Json& body) { return TestReply::Json(status, body.dump()); }
+
+TestReply ErrorReply(int status, const std::string& type, const std::string& message) {
+    return JsonReply(status, Json{{"errorType", type}, {"errorMessage", message}, {"stackTrace", Json::array()}});
+}
+
+TestReply Unauthorized() { return ErrorReply(401, "Unauthorized", "Authorization has been denied for this request."); }
+TestReply NotFound(const std::string& what) { return ErrorReply(404, "NotFound", what + " not found."); }
+TestReply BadBody() { return ErrorReply(400, "BadRequest", "The request body could not be read."); }
+TestReply Stored() { return TestReply::Json(200, "{}"); }
+
+Json ParseBody(const std::string& body) {
+    Json j = Json::parse(body, nullptr, false);
+    return j.is_discarded() ? Json() : j;
+}
+
+/// The member named exactly so, else one equal ignoring case; null when absent.
+const Json& Member(const Json& object, const std::string& name) {
+    static const Json none;
+    if (!object.is_object()) return none;
+    if (auto it = object.find(name); it != object.end()) return *it;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (strcasecmp(it.key().c_str(), name.c_str()) == 0) return it.value();
+    return none;
+}
+
+std::string Text(const Json& object, const std::string& name) {
+    const Json& m = Member(object, name);
+    return m.is_string() ? m.get<std::string>() : std::string();
+}
+
+std::optional<long long> Number(const Json& object, const std::string& name) {
+    const Json& m = Member(object, name);
+    if (m.is_number_integer()) return m.get<long long>();
+    if (m.is_string()) {
+        try {
+            return std::stoll(m.get<std::string>());
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Decode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> QueryValue(const std::string& query, const std::string& name) {
+    for (std::size_t start = 0; start <= query.size();) {
+        std::size_t end = std::min(query.find('&', start), query.size());
+        std::string entry = query.substr(start, end - start);
+        auto eq = entry.find('=');
+        if (eq != std::string::npos && Decode(entry.substr(0, eq)) == name) return Decode(entry.substr(eq + 1));
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool PatternMatches(const std::string& pattern, const std::string& path) {
+    if (!pattern.empty() && pattern.back() == '*') return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return pattern == path;
+}
+
+/// "/a/{x}/b" split into its segments.
+std::vector<std::string> Segments(const std::string& path) {
+    std::vector<std::string> out;
+    for (std::size_t start = 1; start <= path.size();) {
+        std::size_t end = std::min(path.find('/', start), path.size());
+        out.push_back(Decode(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- faults ----------------------------------------------------------------------------------------
+
+FakeFault FakeFault::HttpError(int status, std::string body) {
+    FakeFault f;
+    f.kind = Kind::HttpError;
+    f.status = status;
+    f.body = std::move(body);
+    return f;
+}
+
+FakeFault FakeFault::ErrorObject(const std::string& errorType, const std::string& errorMessage, int status) {
+    FakeFault f;
+    f.kind = Kind::ErrorObject;
+    f.status = status;
+    f.body = Json{{"errorType", errorType}, {"errorMessage", errorMessage}, {"stackTrace", Json::array()}}.dump();
+    return f;
+}
+
+FakeFault FakeFault::Delay(double seconds) {
+    FakeFault f;
+    f.kind = Kind::Delay;
+    f.seconds = seconds;
+    return f;
+}
+
+FakeFault FakeFault::NoAnswer() {
+    FakeFault f;
+    f.kind = Kind::NoAnswer;
+    return f;
+}
+
+FakeFault FakeFault::DropConnection() {
+    FakeFault f;
+    f.kind = Kind::DropConnection;
+    return f;
+}
+
+engine::Json FakeWrite::Json() const { return ParseBody(body); }
+
+// ---- set-up ----------------------------------------------------------------------------------------
+
+FakeCloud::FakeCloud() {
+    for (const char* base : kBases)
+        for (const char* method : {"GET", "POST", "DELETE", "PUT"})
+            server_.Handle(method, std::string(base) + "/*", [this](const TestRequestRecord& r) { return Serve(r); });
+}
+
+FakeCloud::~FakeCloud() {
+    // Stop the server's threads before the state they read goes away.
+    server_.SetDown(true);
+    if (previousSettings_) engine::Settings::Use(*previousSettings_);
+}
+
+void FakeCloud::PointAppAtMe() {
+    nlohmann::json settings = engine::Settings::All();
+    if (!previousSettings_) previousSettings_ = settings;
+    if (!settings.is_object()) settings = nlohmann::json::object();
+    for (const char* region : {"global", "china"}) settings["region"][region]["apiHost"] = Host();
+    engine::Settings::Use(std::move(settings));
+    engine::Preferences::SetString("ServiceManagerConfiguration",
+                                   Json{{"urlBase", BaseUrl()}, {"retrySeconds", 1800}, {"timeout", 30}}.dump());
+    engine::Preferences::Save();
+}
+
+void FakeCloud::AddStudent(FakeStudent student) {
+    std::lock_guard lock(mutex_);
+    if (!student.passCode.empty()) secrets_.push_back(student.passCode);
+    students_[student.id] = std::move(student);
+}
+
+void FakeCloud::AddAccount(FakeAccount account) {
+    std::lock_guard lock(mutex_);
+    if (!account.password.empty()) secrets_.push_back(account.password);
+    accounts_.push_back(std::move(account));
+}
+
+void FakeCloud::AddClass(FakeClass klass) {
+    std::lock_guard lock(mutex_);
+    classes_.push_back(std::move(klass));
+}
+
+// ---- sessions --------------------------------------------------------------------------------------
+
+FakeCloud::Session& FakeCloud::NewSession(int studentID) {
+    Session s;
+    s.token = "fk" + RandomHex(40);
+    s.sessionID = NewGuid();
+    s.studentID = studentID;
+    s.expiration = Clock::now() + lifetime_;
+    secrets_.push_back(s.token);
+    sessions_.push_back(std::move(s));
+    return sessions_.back();
+}
+
+engine::Json FakeCloud::SessionJson(const Session& session) const {
+    const auto student = students_.find(session.studentID);
+    const bool known = student != students_.end();
+    auto activities = completed_.find(session.studentID);
+    Json progress{{"CourseCode", known ? student->second.courseCode : std::string()},
+                  {"ActivityID", nullptr},
+                  {"UnitNumber", nullptr},
+                  {"Activities", activities != completed_.end() ? activities->second : Json::array()}};
+    return Json{{"Token", session.token},           {"SessionID", session.sessionID},
+                {"StayLoggedIn", false},            {"Expiration", FormatUtc(session.expiration)},
+                {"StudentID", session.studentID},   {"StudentName", known ? student->second.name : std::string()},
+                {"Progress", std::move(progress)}};
+}
+
+std::string FakeCloud::LoginStudent(int studentID) {
+    std::lock_guard lock(mutex_);
+    return SessionJson(NewSession(studentID)).dump();
+}
+
+std::string FakeCloud::TokenOf(const std::string& sessionReply) { return Text(ParseBody(sessionReply), "Token"); }
+
+std::string FakeCloud::StudentToken(int studentID) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it)
+        if (it->studentID == studentID && !it->ended && it->expiration > Clock::now()) return it->token;
+    return {};
+}
+
+void FakeCloud::SetSessionLifetime(std::chrono::seconds lifetime) {
+    std::lock_guard lock(mutex_);
+    lifetime_ = lifetime;
+}
+
+void FakeCloud::SetSessionExpiration(const std::string& token, Clock::time_point expiration) {
+    std::lock_guard lock(mutex_);
+    for (auto& s : sessions_)
+        if (s.token == token) s.expiration = expiration;
+}
+
+void FakeCloud::EndSession(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    for (auto& s : sessions_)
+        if (s.token == token) s.ended = true;
+}
+
+FakeCloud::Session* FakeCloud::BearerSession(const TestRequestRecord& request) {
+    const std::string header = request.Header("Authorization");
+    if (header.rfind("Bearer ", 0) != 0) return nullptr;
+    const std::string token = header.substr(7);
+    for (auto& s : sessions_)
+        if (s.token == token && !s.ended && s.expiration > Clock::now()) return &s;
+    return nullptr;
+}
+
+// ---- stored records --------------------------------------------------------------------------------
+
+std::vector<FakeWrite> FakeCloud::Writes(FakeWriteKind kind) const {
+    std::lock_guard lock(mutex_);
+    auto it = writes_.find(kind);
+    return it == writes_.end() ? std::vector<FakeWrite>{} : it->second;
+}
+
+std::optional<std::string> FakeCloud::Artifact(int studentID, const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    auto it = artifacts_.find({studentID, GuidKey(id)});
+    if (it == artifacts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void FakeCloud::SetArtifact(int studentID, const std::string& id, std::string text) {
+    std::lock_guard lock(mutex_);
+    artifacts_[{studentID, GuidKey(id)}] = std::move(text);
+}
+
+void FakeCloud::AddCompletedActivity(int studentID, const std::string& activityID, int unit, int resultCode) {
+    std::lock_guard lock(mutex_);
+    auto& list = completed_[studentID];
+    if (!list.is_array()) list = Json::array();
+    list.push_back(Json{{"ActivityID", GuidKey(activityID)}, {"UnitNumber", unit}, {"StartedActivityID", nullptr},
+                        {"StartedActivityContext", "Unknown"}, {"ResultCode", resultCode}, {"SubResultCode", nullptr}});
+}
+
+void FakeCloud::AddEncounterResult(int studentID, const std::string& activityID, int unit, const std::string& encounterID, float result) {
+    std::lock_guard lock(mutex_);
+    encounters_.push_back({studentID, GuidKey(activityID), unit, GuidKey(encounterID), result});
+}
+
+void FakeCloud::SetReleaseVersions(engine::Json releaseVersions) {
+    std::lock_guard lock(mutex_);
+    releaseVersions_ = std::move(releaseVersions);
+}
+
+void FakeCloud::Record(FakeWriteKind kind, const std::string& method, const std::string& path, const TestRequestRecord& request, int studentID) {
+    writes_[kind].push_back(FakeWrite{method, path, request.query, studentID, request.body});
+}
+
+// ---- faults and journal ----------------------------------------------------------------------------
+
+void FakeCloud::Fault(const std::string& method, const std::string& pathPattern, FakeFault fault, int times) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back({method, pathPattern, std::move(fault), times});
+}
+
+void FakeCloud::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::optional<FakeFault> FakeCloud::TakeFault(const std::string& method, const std::string& path) {
+    for (auto it = faults_.rbegin(); it != faults_.rend(); ++it) {
+        if (it->method != method || !PatternMatches(it->pattern, path) || it->times == 0) continue;
+        FakeFault fault = it->fault;
+        if (it->times > 0) --it->times;
+        return fault;
+    }
+    return std::nullopt;
+}
+
+std::vector<TestRequestRecord> FakeCloud::Requests(const std::string& method, const std::string& relativePath) const {
+    std::vector<TestRequestRecord> out;
+    for (auto& r : server_.Journal()) {
+        if (r.method != method) continue;
+        for (const char* base : kBases)
+            if (r.path == std::string(base) + relativePath) out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<std::string> FakeCloud::Secrets() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& s : secrets_)
+        if (!s.empty() && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    return out;
+}
+
+// ---- serving ---------------------------------------------------------------------------------------
+
+TestReply FakeCloud::Serve(const TestRequestRecord& request) {
+    std::string path = request.path;
+    for (const char* base : kBases) {
+        const std::string b = base;
+        if (path.compare(0, b.size() + 1, b + "/") == 0) {
+            path = path.substr(b.size());
+            break;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    std::optional<FakeFault> fault = TakeFault(request.method, path);
+    if (fault) {
+        using K = FakeFault::Kind;
+        switch (fault->kind) {
+        case K::HttpError: {
+            const bool json = !fault->body.empty() && (fault->body.front() == '{' || fault->body.front() == '[');
+            return json ? TestReply::Json(fault->status, fault->body) : TestReply::Text(fault->status, fault->body);
+        }
+        case K::ErrorObject: return TestReply::Json(fault->status, fault->body);
+        case K::NoAnswer: return TestReply::Never();
+        case K::DropConnection: return TestReply::Reset();
+        case K::Delay: return TestReply::Delayed(fault->seconds, Route(request.method, path, request));
+        }
+    }
+    return Route(request.method, path, request);
+}
+
+TestReply FakeCloud::Route(const std::string& method, const std::string& path, const TestRequestRecord& request) {
+    const std::vector<std::string> seg = Segments(path);
+    const std::string first = seg.empty() ? std::string() : seg[0];
+    if (path == "/student-session") {
+        if (method == "POST") return StudentLogin(request);
+        if (method == "GET") return SessionCheck(request);
+    }
+    if (path == "/account-session" && method == "POST") return AccountLogin(request);
+    if (path == "/parent/students" && method == "GET") return ParentStudents(request);
+    if (path == "/clients" && method == "GET") return JsonReply(200, Json{{"ReleaseVersions", releaseVersions_}});
+    if (first == "class" && seg.size() == 3 && seg[1] == "by-login-code" && method == "GET") return ClassByCode(seg[2]);
+    if (first == "student" && seg.size() == 3 && seg[2] == "passcode" && method == "POST") return SetPassCode(path, request);
+    if (first == "lab") return Lab(method, path, request);
+    if (first == "started-activity" || first == "artifact" || first == "encounter") return BearerRoute(method, path, request);
+    return ErrorReply(404, "NotFound", "No such route: " + method + " " + path);
+}
+
+TestReply FakeCloud::StudentLogin(const TestRequestRecord& request) {
+    const Json body = ParseBody(request.body);
+    const std::string passCode = Text(body, "StudentPassCode");
+    if (!passCode.empty()) secrets_.push_back(passCode);
+    const auto id = Number(body, "StudentID");
+    auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
+    if (student == students_.end() || student->second.passCode.empty() || student->second.passCode != passCode)
+        return ErrorReply(200, "InvalidLogin", "Incorrect StudentID, LoginCode, or PassCode");
+    return JsonReply(200, SessionJson(NewSession(student->first)));
+}
+
+TestReply FakeCloud::SessionCheck(const TestRequestRecord& request) {
+    // The session check sends the bare token, without "Bearer ".
+    const std::string token = request.Header("Authorization");
+    for (const auto& s : sessions_) {
+        if (s.token != token || token.empty()) continue;
+        if (s.ended) break;
+        if (s.expiration <= Clock::now())
+            return ErrorReply(401, "SecurityTokenExpiredException", "IDX12401: Lifetime validation failed. The token is expired.");
+        return JsonReply(200, SessionJson(s));
+    }
+    return ErrorReply(200, "InvalidSession", "Incorrect SessionID");
+}
+
+TestReply FakeCloud::AccountLogin(const TestRequestRecord& request) {
+    const Json body = ParseBody(request.body);
+    const std::string email = Text(body, "Email");
+    const std::string password = Text(body, "Password");
+    if (!password.empty()) secrets_.push_back(password);
+    for (const auto& a : accounts_) {
+        if (strcasecmp(a.email.c_str(), email.c_str()) != 0 || a.password.empty() || a.password != password) continue;
+        AccountSession s{"fa" + RandomHex(40), a.id};
+        secrets_.push_back(s.token);
+        accountSessions_.push_back(s);
+        return JsonReply(200, Json{{"Token", s.token},   {"SessionID", NewGuid()}, {"Expiration", FormatUtc(Clock::now() + lifetime_)},
+                                   {"ID", a.id},         {"Name", a.name},         {"Email", a.email},
+                                   {"IsEnabled", a.isEnabled}, {"RoleCode", a.roleCode}});
+    }
+    return ErrorReply(200, "InvalidLogin", "Incorrect email address or password.");
+}
+
+TestReply FakeCloud::ParentStudents(const TestRequestRecord& request) {
+    // The account token travels unchanged, without "Bearer ".
+    const std::string token = request.Header("Authorization");
+    for (const auto& s : accountSessions_) {
+        if (s.token != token) continue;
+        for (const auto& a : accounts_) {
+            if (a.id != s.accountID) continue;
+            Json list = Json::array();
+            for (int id : a.studentIDs)
+                if (auto st = students_.find(id); st != students_.end())
+                    list.push_back(Json{{"ID", id}, {"Name", st->second.name}, {"IsExpired", false}, {"HasPassCode", !st->second.passCode.empty()}});
+            return JsonReply(200, Json{{"Description", a.name + "'s students"}, {"Students", std::move(list)}});
+        }
+    }
+    return Unauthorized();
+}
+
+TestReply FakeCloud::ClassByCode(const std::string& code) {
+    for (const auto& c : classes_) {
+        if (strcasecmp(c.loginCode.c_str(), code.c_str()) != 0) continue;
+        Json list = Json::array();
+        for (int id : c.studentIDs)
+            if (auto st = students_.find(id); st != students_.end())
+                list.push_back(Json{{"ID", id}, {"Name", st->second.name}, {"IsExpired", false}, {"HasPassCode", !st->second.passCode.empty()}});
+        return JsonReply(200, Json{{"ID", c.id},
+                                   {"Description", c.description},
+                                   {"StartingOn", FormatUtc(Clock::now() - std::chrono::hours(24 * 30))},
+                                   {"Ending", nullptr},
+                                   {"CourseCode", c.courseCode},
+                                   {"TeacherName", c.teacherName},
+                                   {"Students", std::move(list)}});
+    }
+    return NotFound("Class");
+}
+
+TestReply FakeCloud::SetPassCode(const std::string& path, const TestRequestRecord& request) {
+    const Json body = ParseBody(request.body);
+    const std::string passCode = Text(body, "PassCode");
+    if (!passCode.empty()) secrets_.push_back(passCode);
+    const auto id = Number(body, "StudentID");
+    auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
+    if (student == students_.end() || passCode.empty()) return NotFound("Student");
+    student->second.passCode = passCode;
+    Record(FakeWriteKind::PassCode, request.method, path, request, student->first);
+    return Stored();
+}
+
+TestReply FakeCloud::Lab(const std::string& method, const std::string& path, const TestRequestRecord& request) {
+    const std::vector<std::string> seg = Segments(path);
+    if (method == "POST" && path == "/lab/command") {
+        const Json body = ParseBody(request.body);
+        const std::string lab = Text(body, "LabCode");
+        if (lab.empty()) return BadBody();
+        labCommands_[Lower(lab)] = Json{{"LabCode", lab}, {"Command", Text(body, "Command")}, {"CommandID", nextLabCommandID_++}};
+        Record(FakeWriteKind::LabCommand, method, path, request, -1);
+        return Stored();
+    }
+    if (method == "GET" && seg.size() == 3 && seg[2] == "command") {
+        auto it = labCommands_.find(Lower(seg[1]));
+        if (it == labCommands_.end()) return NotFound("Lab command");
+        return JsonReply(200, it->second);
+    }
+    return ErrorReply(404, "NotFound", "No such route: " + method + " " + path);
+}
+
+TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& path, const TestRequestRecord& request) {
+    Session* session = BearerSession(request);
+    if (!session) return Unauthorized();
+    const int student = session->studentID;
+    const std::vector<std::string> seg = Segments(path);
+    const Json body = ParseBody(request.body);
+
+    if (seg[0] == "started-activity") {
+        if (seg.size() == 1 && method == "POST") {
+            const std::string id = GuidKey(Text(body, "ID"));
+            if (id.empty()) return BadBody();
+            started_.push_back({id, GuidKey(Text(body, "ActivityID")), static_cast<int>(Number(body, "UnitNumber").value_or(0)),
+                                Text(body, "Context"), student});
+            Record(FakeWriteKind::StartedActivity, method, path, request, student);
+            return Stored();
+        }
+        if (seg.size() == 3 && seg[2] == "completed" && method == "DELETE") {
+            const std::string activity = GuidKey(QueryValue(request.query, "activityId").value_or(""));
+            const std::string unit = QueryValue(request.query, "unit").value_or("");
+            if (GuidKey(seg[1]) != kZeroGuid || activity.empty() || unit.empty()) return BadBody();
+            if (auto list = completed_.find(student); list != completed_.end()) {
+                Json kept = Json::array();
+                for (auto& a : list->second)
+                    if (!(GuidKey(Text(a, "ActivityID")) == activity && std::to_string(Number(a, "UnitNumber").value_or(-1)) == unit))
+                        kept.push_back(a);
+                list->second = std::move(kept);
+            }
+            Record(FakeWriteKind::Withdrawal, method, path, request, student);
+            return Stored();
+        }
+        if (seg.size() == 3 && (seg[2] == "completed" || seg[2] == "progress") && method == "POST") {
+            if (!body.is_object()) return BadBody();
+            const std::string startedID = GuidKey(seg[1]);
+            const Started* started = nullptr;
+            for (const auto& s : started_)
+                if (s.id == startedID && s.studentID == student) started = &s;
+            if (seg[2] == "completed") {
+                if (started) {
+                    const Json& code = Member(body, "ResultCode");
+                    const int resultCode = code.is_number() ? code.get<int>() : (code == "SKP" ? 1 : 0);
+                    auto& list = completed_[student];
+                    if (!list.is_array()) list = Json::array();
+                    list.push_back(Json{{"ActivityID", started->activityID}, {"UnitNumber", started->unit},
+                                        {"StartedActivityID", started->id}, {"StartedActivityContext", started->context},
+                                        {"ResultCode", resultCode}, {"SubResultCode", nullptr}});
+                }
+                Record(FakeWriteKind::CompletedActivity, method, path, request, student);
+            } else {
+                const Json& result = Member(body, "Result");
+                if (started && result.is_number())
+                    encounters_.push_back({student, started->activityID, started->unit, GuidKey(Text(body, "EncounterID")), result.get<float>()});
+                Record(FakeWriteKind::Progress, method, path, request, student);
+            }
+            return Stored();
+        }
+    }
+    if (seg[0] == "encounter" && path == "/encounter/progress/by-activity-unit" && method == "GET") {
+        const std::string activity = GuidKey(QueryValue(request.query, "activityId").value_or(""));
+        const std::string unit = QueryValue(request.query, "unitNumber").value_or("");
+        const std::optional<std::string> result = QueryValue(request.query, "result");
+        Json list = Json::array();
+        for (const auto& e : encounters_) {
+            if (e.studentID != student || e.activityID != activity || std::to_string(e.unit) != unit) continue;
+            if (result && engine::FormatNumber(e.result, true) != *result) continue;
+            list.push_back(Json{{"Result", e.result}, {"EncounterID", e.encounterID}});
+        }
+        return JsonReply(200, list);
+    }
+    if (seg[0] == "artifact" && seg.size() == 2) {
+        const std::pair<int, std::string> key{student, GuidKey(seg[1])};
+        if (method == "GET") {
+            auto it = artifacts_.find(key);
+            return TestReply::Json(200, it == artifacts_.end() ? std::string() : it->second);
+        }
+        if (method == "POST") {
+            artifacts_[key] = request.body;
+            Record(FakeWriteKind::Artifact, method, path, request, student);
+            return Stored();
+        }
+    }
+    return ErrorReply(404, "NotFound", "No such route: " + method + " " + path);
+}
+
+} // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "learning/wire/WireEnum.h"
+#include "learning/wire/WireFields.h"
 #include "learning/wire/WireJson.h"
 
 ZS_REFLECT(ZestLib::ActivityResultCode) {
@@ -58,14 +59,33 @@ void to_json(engine::Json& j, const CompletedActivity& c) {
 
 void from_json(const engine::Json& j, CompletedActivity& c) {
     c = {};
-    if (const auto* at = WireJson::ValueOf(j, "CompletedAt")) {
-        if (!at->is_string()) WireJson::ThrowWrongKind("CompletedAt", *at, "a date and time");
-        const auto time = WireTime::ParseUtc(at->get_ref<const std::string&>());
-        if (!time) throw WireFormatError("'CompletedAt' is not an ISO 8601 date and time");
-        c.CompletedAt = *time;
-    }
+    WireFields::ReadTime(j, "CompletedAt", c.CompletedAt);
     if (const auto* code = WireJson::ValueOf(j, "ResultCode")) ReadEnum(*code, c.ResultCode, "result code");
     WireJson::Read(j, "Rating", c.Rating);
+}
+
+void to_json(engine::Json& j, const StudentSessionActivity& a) {
+    j = engine::Json::object();
+    j["ActivityID"] = a.ActivityID.ToString();
+    j["UnitNumber"] = a.UnitNumber;
+    j["StartedActivityID"] = WireFields::GuidOrNull(a.StartedActivityID);
+    j["StartedActivityContext"] = WireFields::TextOrNull(a.StartedActivityContext);
+    j["ResultCode"] = a.ResultCode ? WireEnum<ActivityResultCode>::ToNumber(*a.ResultCode) : engine::Json(nullptr);
+    j["SubResultCode"] = WireFields::TextOrNull(a.SubResultCode);
+}
+
+void from_json(const engine::Json& j, StudentSessionActivity& a) {
+    a = {};
+    WireJson::Read(j, "ActivityID", a.ActivityID);
+    WireJson::Read(j, "UnitNumber", a.UnitNumber);
+    WireFields::ReadOptional(j, "StartedActivityID", a.StartedActivityID);
+    WireFields::ReadText(j, "StartedActivityContext", a.StartedActivityContext);
+    if (const auto* code = WireJson::ValueOf(j, "ResultCode")) {
+        ActivityResultCode read{};
+        ReadEnum(*code, read, "result code");
+        a.ResultCode = read;
+    }
+    WireFields::ReadText(j, "SubResultCode", a.SubResultCode);
 }
 
 } // namespace ZestLib

@@ -6,6 +6,7 @@
 #include "learning/wire/WireTime.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ZestLib {
@@ -35,6 +36,12 @@ struct StudentSessionActivity {
     Guid ActivityID;
     int UnitNumber = 0;
     std::optional<ActivityResultCode> ResultCode;
+    // Added after the first three so that {activity, unit, result} initialisers keep their meaning; the
+    // JSON form puts them in their travelling order.
+    std::optional<Guid> StartedActivityID{};
+    /// The name of the start context ("Sequence", "Unknown"); empty when not known.
+    std::string StartedActivityContext{};
+    std::string SubResultCode{};
 };
 
 /// A student's progress entries, as the course queries read them.
@@ -49,5 +56,8 @@ void to_json(engine::Json& j, const CompleteEncounter& e);
 void from_json(const engine::Json& j, CompleteEncounter& e);
 void to_json(engine::Json& j, const CompletedActivity& c);
 void from_json(const engine::Json& j, CompletedActivity& c);
+/// ResultCode is written as its number and read from the number or the name; empty texts as null.
+void to_json(engine::Json& j, const StudentSessionActivity& a);
+void from_json(const engine::Json& j, StudentSessionActivity& a);
 
 } // namespace ZestLib

@@ -79,4 +79,9 @@ private:
     static void ReplyUnreadable(const std::exception& e, const Internal::TextCallback& onError);
 };
 
+template <class T>
+void ServiceManager::WriteObject(const std::string& relativeUrl, const T& body, const std::string& method) {
+    Write(relativeUrl, Internal::ServiceUtility::ObjectToRequestText(body), method);
+}
+
 } // namespace ZestLib

@@ -1,0 +1,294 @@
+#include "WriteQueueFixture.h"
+
+#include "learning/course/CourseConfigSettings.h"
+#include "learning/service/ServiceManager.h"
+#include "learning/session/StudentSessionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+
+using namespace write_queue_test;
+
+namespace {
+
+class WriteQueue : public ::testing::Test {
+protected:
+    TestServer server;
+    TestWorld w;
+    CloudAtServer cloud{server};
+
+    void SetUp() override { server.Script("GET", "/uslive/clients", {TestReply::Json(200, "[]")}); }
+
+    std::string WriteUrl() const { return server.Url("/uslive/w"); }
+    std::vector<std::string> Bodies() const {
+        std::vector<std::string> out;
+        for (const auto& r : Sent(server, "/uslive/w")) out.push_back(r.body);
+        return out;
+    }
+    void SetToken(std::optional<std::string> token) {
+        auto session = std::make_shared<ZestLib::StudentSession>();
+        session->Token = std::move(token);
+        ZestLib::StudentSessionManager::Instance()->SetFromSession(session);
+    }
+    /// Answers 500 to the bodies listed, as often as listed; 200 to everything else.
+    void FailBodies(std::multiset<std::string> failures) {
+        auto state = std::make_shared<std::pair<std::mutex, std::multiset<std::string>>>();
+        state->second = std::move(failures);
+        server.Handle("POST", "/uslive/w", [state](const TestRequestRecord& r) {
+            std::lock_guard lock(state->first);
+            auto it = state->second.find(r.body);
+            if (it == state->second.end()) return TestReply::Json(200, "{}");
+            state->second.erase(it);
+            return TestReply::Json(500, "{}");
+        });
+    }
+};
+
+struct Body {
+    int n = 0;
+};
+void to_json(engine::Json& j, const Body& b) { j = {{"n", b.n}}; }
+
+} // namespace
+
+TEST_F(WriteQueue, SendsOldestFirstWithTheTokenOfTheSessionThatQueuedIt) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    server.Script("DELETE", "/uslive/w", {TestReply::Json(200, "{}")});
+    SetToken("first-token");
+    Writer().Enqueue(std::string("{\"a\":1}"), WriteUrl(), "POST");
+    SetToken("second-token");
+    Writer().Enqueue(Body{2}, WriteUrl(), "DELETE");
+    ZestLib::StudentSessionManager::Instance()->SetFromSession(nullptr);
+    Writer().Enqueue(std::string("{}"), WriteUrl(), "");
+
+    // Queued as files before anything is sent.
+    EXPECT_EQ(Names(QueueFolder()), (std::vector<std::string>{"0.json", "1.json", "2.json"}));
+    EXPECT_EQ(*engine::Files::ReadText(QueueFolder() / "0.json"),
+              R"({"Item":"{\"a\":1}","Url":")" + WriteUrl() + R"(","Token":"first-token","Method":"POST","failedAttempts":0})");
+    EXPECT_EQ(std::filesystem::status(QueueFolder() / "0.json").permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    const auto sent = Sent(server, "/uslive/w");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].body, "{\"a\":1}");
+    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer first-token");
+    EXPECT_EQ(sent[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(sent[1].method, "DELETE");
+    EXPECT_EQ(sent[1].body, "{\"n\":2}");
+    EXPECT_EQ(sent[1].Header("Authorization"), "Bearer second-token");
+    EXPECT_EQ(sent[2].method, "POST"); // no method given
+    EXPECT_TRUE(Names(QueueFolder()).empty());
+    for (const auto& entry : w.Log()) EXPECT_EQ(entry.message.find("-token"), std::string::npos) << entry.message;
+}
+
+TEST_F(WriteQueue, AFailedWriteGoesBehindTheOthersAndTheWorkerPausesBeforeTheNextSend) {
+    FailBodies({"\"a\""});
+    Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+    Writer().Enqueue(std::string("\"b\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Bodies().size() == 1 && Writer().BackoffSeconds() > 0; }));
+    EXPECT_EQ(Names(QueueFolder()), (std::vector<std::string>{"1.json", "2.json"}));
+    EXPECT_EQ(PendingWrite::Parse(*engine::Files::ReadText(QueueFolder() / "2.json")).failedAttempts, 1);
+
+    for (int i = 0; i < 19; ++i) { // short of the pause: nothing more is sent
+        w.Step(0.5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Bodies().size(), 1u);
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"a\"", "\"b\"", "\"a\""}));
+    EXPECT_EQ(Writer().BackoffSeconds(), 0); // a success ends the pause
+}
+
+TEST_F(WriteQueue, AWriteDiesOnItsFifthFailureAndDeadWritesAreRevivedOnce) {
+    FailBodies({"\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"a\""});
+    Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    EXPECT_EQ(Bodies().size(), 5u);
+    auto dead = DeadWrites();
+    ASSERT_EQ(dead.size(), 1u);
+    EXPECT_EQ(dead[0].failedAttempts, 5);
+    EXPECT_EQ(dead[0].Item, "\"a\"");
+    EXPECT_TRUE(engine::Files::Exists(DeadFolder() / "Revival.txt")); // written at the first start
+
+    // Without the mark, the next start puts the dead write back behind the new one; it dies at once again.
+    ASSERT_TRUE(engine::Files::Delete(DeadFolder() / "Revival.txt"));
+    Writer().Enqueue(std::string("\"b\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"a\"", "\"b\"", "\"a\""}));
+    dead = DeadWrites();
+    ASSERT_EQ(dead.size(), 1u);
+    EXPECT_EQ(dead[0].failedAttempts, 6);
+
+    // Revived once only.
+    Writer().Enqueue(std::string("\"c\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    EXPECT_EQ(Bodies().back(), "\"c\"");
+    EXPECT_EQ(Bodies().size(), 8u);
+    EXPECT_EQ(DeadWrites().size(), 1u);
+}
+
+TEST_F(WriteQueue, WritesThatCannotBeBuiltDieAtOnceAndKeepTheirOwnFiles) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    Writer().Enqueue(std::string("\"x\""), "not an address", "POST");
+    Writer().Enqueue(std::string("\"y\""), "ftp://host/file", "POST");
+    Writer().Enqueue(std::string("\"z\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"z\""}));
+    // Both die within the same second, most likely: neither file replaces the other.
+    const auto dead = DeadWrites();
+    ASSERT_EQ(dead.size(), 2u);
+    std::set<std::string> urls{dead[0].Url, dead[1].Url};
+    EXPECT_EQ(urls, (std::set<std::string>{"not an address", "ftp://host/file"}));
+    EXPECT_EQ(dead[0].failedAttempts, 1);
+}
+
+TEST(WriteQueueNames, DeadLettersAreNamedByLocalTime) {
+    std::tm t{};
+    t.tm_year = 2019 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 14;
+    t.tm_min = 5;
+    t.tm_sec = 9;
+    EXPECT_EQ(CommunicationWriter::DeadMessageTimeText(t), "2019-07-3--14-05-09");
+    t.tm_mon = 11;
+    t.tm_mday = 25;
+    t.tm_hour = 0;
+    EXPECT_EQ(CommunicationWriter::DeadMessageTimeText(t), "2019-25-12--00-05-09");
+}
+
+TEST_F(WriteQueue, AnUnreadableFileIsSetAsideAndTheRestIsDeliveredAcrossGaps) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    ASSERT_TRUE(engine::Files::MakeFolder(QueueFolder()));
+    auto file = [&](const std::string& item) { return PendingWrite{item, WriteUrl(), "t", "POST", 0}.ToText(); };
+    ASSERT_TRUE(engine::Files::WriteText(QueueFolder() / "3.json", file("\"a\"")));
+    ASSERT_TRUE(engine::Files::WriteText(QueueFolder() / "5.json", file("\"torn\"").substr(0, 30)));
+    ASSERT_TRUE(engine::Files::WriteText(QueueFolder() / "7.json", file("\"b\"")));
+    ASSERT_TRUE(engine::Files::WriteText(QueueFolder() / "notes.json", file("\"never\"")));
+
+    Writer(); // starts on what the folder holds
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"a\"", "\"b\""}));
+    EXPECT_EQ(w.CountLog(engine::LogType::Warning, "There was a gap of 1 in the FileQueue."), 2);
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "5.json is not a whole write"), 1);
+    const auto aside = Names(DeadFolder(), ".unreadable");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(*engine::Files::ReadText(DeadFolder() / aside[0]), file("\"torn\"").substr(0, 30));
+    EXPECT_EQ(Names(QueueFolder()), (std::vector<std::string>{"notes.json"}));
+
+    // New writes go on after the highest number; the revival leaves the unreadable file alone.
+    ASSERT_TRUE(engine::Files::Delete(DeadFolder() / "Revival.txt"));
+    Writer().Enqueue(std::string("\"c\""), WriteUrl(), "POST");
+    EXPECT_TRUE(engine::Files::Exists(QueueFolder() / "8.json"));
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies().back(), "\"c\"");
+    EXPECT_EQ(Bodies().size(), 3u);
+    EXPECT_EQ(Names(DeadFolder(), ".unreadable"), aside);
+}
+
+TEST_F(WriteQueue, ALostConnectionWaitsForTheServiceWithoutCountingAFailure) {
+    enum class Mode { Down, NoAnswer, TimeOut };
+    for (Mode mode : {Mode::Down, Mode::NoAnswer, Mode::TimeOut}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        server.ClearRoutes();
+        server.ClearJournal();
+        w.ClearLog();
+        if (mode == Mode::Down) server.SetDown(true);
+        const TestReply fault = mode == Mode::NoAnswer ? TestReply::Never() : TestReply::Delayed(3, TestReply::Json(200, "{}"));
+        if (mode != Mode::Down) {
+            server.Script("POST", "/uslive/w", {fault});
+            server.Script("GET", "/uslive/clients", {fault});
+        }
+        Writer().requestTimeout = 1;
+        Writer().connectionCheckTimeout = 1;
+        Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+        const int entry = Writer().Queue().LowestEntry();
+
+        // Checks of "/clients" while the service stays away; the write stays first, uncounted.
+        std::vector<double> checks;
+        double now = 0;
+        ASSERT_TRUE(Drive(w, [&] {
+            now += 0.25;
+            if (w.CountLog(engine::LogType::Log, "Checking the connection") > static_cast<int>(checks.size())) checks.push_back(now);
+            return checks.size() >= (mode == Mode::Down ? 4u : 2u);
+        }));
+        if (mode == Mode::Down) // refused at once, so the checks follow each other every 10 s
+            for (std::size_t i = 1; i < checks.size(); ++i) {
+                EXPECT_GE(checks[i] - checks[i - 1], 10.0);
+                EXPECT_LE(checks[i] - checks[i - 1], 10.75);
+            }
+        EXPECT_EQ(Names(QueueFolder()), std::vector<std::string>{std::to_string(entry) + ".json"});
+        EXPECT_EQ(PendingWrite::Parse(*engine::Files::ReadText(QueueFolder() / (std::to_string(entry) + ".json"))).failedAttempts, 0);
+
+        // The service is back: the same write goes through, with no failure counted.
+        server.SetDown(false);
+        server.ClearRoutes();
+        server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+        server.Script("GET", "/uslive/clients", {TestReply::Json(200, "[]")});
+        ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+        EXPECT_GE(w.CountLog(engine::LogType::Error, "Avoided marking message dead due to disconnection"), 1);
+        EXPECT_EQ(Bodies().back(), "\"a\"");
+        EXPECT_TRUE(DeadWrites().empty());
+        EXPECT_EQ(Writer().BackoffSeconds(), 0);
+    }
+}
+
+TEST_F(WriteQueue, AServiceThatAnswersAtOnceCountsTheFailureOfAWriteWithoutReply) {
+    server.Script("POST", "/uslive/w", {TestReply::Reset(), TestReply::Json(200, "{}")});
+    Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Writer().BackoffSeconds() > 0; }));
+    EXPECT_EQ(PendingWrite::Parse(*engine::Files::ReadText(QueueFolder() / "1.json")).failedAttempts, 1);
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Sent(server, "/uslive/w").size(), 2u);
+}
+
+TEST_F(WriteQueue, DestroyingTheWriterDuringARequestLeavesTheWriteForTheNextOne) {
+    server.Script("POST", "/uslive/w", {TestReply::Never()});
+    Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10), [&] { w.Step(); }));
+    Restart(w);
+    w.Steps(5);
+    EXPECT_EQ(Names(QueueFolder()), std::vector<std::string>{"0.json"});
+
+    server.ClearRoutes();
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    Writer(); // a new writer starts on the folder
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"a\"", "\"a\""}));
+}
+
+TEST_F(WriteQueue, TheFacadeQueuesOnTheStoredBaseAddress) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    server.Script("DELETE", "/uslive/w/7", {TestReply::Json(200, "{}")});
+    ZestLib::ServiceManager::Write("w", "{\"k\":1}");
+    ZestLib::ServiceManager::WriteObject("/w/7", Body{7}, "DELETE");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    const auto journal = server.Journal();
+    std::vector<std::string> seen;
+    for (const auto& r : journal)
+        if (r.path.rfind("/uslive/w", 0) == 0) seen.push_back(r.method + " " + r.path + " " + r.body);
+    EXPECT_EQ(seen, (std::vector<std::string>{"POST /uslive/w {\"k\":1}", "DELETE /uslive/w/7 {\"n\":7}"}));
+}
+
+TEST_F(WriteQueue, AGlobalDemoSessionQueuesNothingNewButKeepsTheFailedWriteOfARealSession) {
+    nlohmann::json settings = engine::Settings::All();
+    settings["course"]["demoCourseName"] = "DEMO-CLASS";
+    engine::Settings::Use(settings);
+    FailBodies({"\"real\""});
+    SetToken("real-token");
+    Writer().Enqueue(std::string("\"real\""), WriteUrl(), "POST");
+    ZestLib::StudentSessionManager::Instance()->CreateDemoSession("Guest", "DEMO-CLASS");
+    ASSERT_TRUE(ZestLib::StudentSessionManager::IsGlobalDemoSession());
+    Writer().Enqueue(std::string("\"demo\""), WriteUrl(), "POST");
+    EXPECT_EQ(Names(QueueFolder()), std::vector<std::string>{"0.json"});
+
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    const auto sent = Sent(server, "/uslive/w");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].body, "\"real\"");
+    EXPECT_EQ(sent[1].Header("Authorization"), "Bearer real-token");
+}

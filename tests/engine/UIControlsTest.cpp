@@ -135,6 +135,36 @@ TEST_F(UIControls, ToggleDropdownAndInputFieldRespondToClicks) {
     EXPECT_EQ(ended, "h\xC3\xA9l");
 }
 
+TEST_F(UIControls, FocusedInputFieldTakesTypedTextAndKeys) {
+    auto* field = Control<InputField>("f", 0, 0);
+    auto* other = Control<InputField>("g", 200, 0);
+    std::vector<std::string> changes, ended;
+    field->onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+    field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+
+    w.TypeText("no"); // not focused: ignored
+    w.Step();
+    EXPECT_EQ(field->Text(), "");
+
+    field->ActivateInputField();
+    w.TypeText("ab\xC3\xA9\t"); // a tab is a key, not text
+    w.Step();
+    EXPECT_EQ(field->Text(), "ab\xC3\xA9");
+    EXPECT_EQ(other->Text(), "");
+    w.PressKey(KeyCode::Backspace); // removes the whole two-byte character
+    w.Step();
+    w.ReleaseKey(KeyCode::Backspace);
+    w.Step();
+    EXPECT_EQ(field->Text(), "ab");
+    w.TypeText("c");
+    w.PressKey(KeyCode::Return);
+    w.Step();
+    EXPECT_EQ(field->Text(), "abc");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(changes, (std::vector<std::string>{"ab\xC3\xA9", "ab", "abc"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{"abc"}));
+}
+
 TEST_F(UIControls, ScrollbarStepsAndDrag) {
     auto* bar = Control<Scrollbar>("bar", 0, 0, 200, 20);
     auto* handle = ui.Box("handle", 0, 0, 10, 10, bar->Owner())->GetComponent<RectTransform>();

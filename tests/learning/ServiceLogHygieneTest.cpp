@@ -8,8 +8,7 @@
 #include "learning/session/StudentSessionManager.h"
 #include "foundation/region/RegionManager.h"
 
-#include "support/FakeCloud.h"
-#include "support/TestWorld.h"
+#include "ServiceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +19,13 @@ using namespace ZestLib;
 using Internal::ServiceUtility;
 using testing_support::FakeCloud;
 using testing_support::FakeFault;
-using testing_support::TestWorld;
 
 namespace {
 
 constexpr const char* kArtifact = "5b1c0e9a-3f7d-4c3e-9a51-0d6f2b8e4a10";
 
-class ServiceLogHygieneTest : public ::testing::Test {
+class ServiceLogHygieneTest : public ServiceFixture {
 protected:
-    TestWorld world;
-    FakeCloud cloud;
-
-    void SetUp() override {
-        cloud.PointAppAtMe();
-        ServiceManager::ReloadConfiguration();
-        ServiceManager::NetworkSuccess();
-    }
-    void TearDown() override { ServiceManager::NetworkSuccess(); }
-
     /// Sends a built request and judges it as the app's callers do; the reply on success.
     std::optional<std::string> Exchange(engine::WebRequest request, bool replyHoldsToken) {
         std::optional<std::string> success, error;
@@ -107,6 +95,10 @@ TEST_F(ServiceLogHygieneTest, LoginsSessionChecksReadsAndWritesLogNoSecret) {
     ServiceManager::Read("/artifact/" + std::string(kArtifact), done, done, true);
     Await(pending);
     EXPECT_EQ(cloud.Artifact(7, kArtifact), R"({"honey":3})");
+    // A queued write, sent by the write queue with the session's token.
+    ServiceManager::WriteObject("/started-activity", engine::Json{{"ID", "9e2d4c1b-7a6f-4b8e-8d3c-2f1e0a9b8c7d"}, {"ActivityID", kArtifact},
+                                                                  {"UnitNumber", 1}, {"StartedAt", "2026-12-26T09:00:00Z"}, {"Context", "Sequence"}});
+    EXPECT_TRUE(world.StepUntil([&] { return !cloud.Writes(testing_support::FakeWriteKind::StartedActivity).empty(); }));
 
     // The session ends on the server; the next check says so.
     cloud.EndSession(*session->Token);

@@ -4,8 +4,7 @@
 #include "learning/session/StudentSessionManager.h"
 
 #include "engine/storage/Preferences.h"
-#include "support/FakeCloud.h"
-#include "support/TestWorld.h"
+#include "ServiceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@
 using namespace ZestLib;
 using testing_support::FakeCloud;
 using testing_support::FakeFault;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -28,18 +26,12 @@ struct Outcome {
     bool Done() const { return success || error; }
 };
 
-class ServiceManagerTest : public ::testing::Test {
+class ServiceManagerTest : public ServiceFixture {
 protected:
-    TestWorld world;
-    FakeCloud cloud;
-
     void SetUp() override {
-        cloud.PointAppAtMe();
-        ServiceManager::ReloadConfiguration();
-        ServiceManager::NetworkSuccess();
+        ServiceFixture::SetUp();
         cloud.AddStudent({7, "Ana", "251"});
     }
-    void TearDown() override { ServiceManager::NetworkSuccess(); }
 
     /// A current session for student 7 with a token the fake issued, expiring at the given offset from now.
     std::string LogIn(std::chrono::minutes expiresIn = std::chrono::minutes(60)) {
@@ -226,6 +218,25 @@ TEST_F(ServiceManagerTest, ImmediateWritesCarryTheTokenWithoutAnExpiryCheck) {
     ServiceManager::WriteImmediate("/lab/command", "{}", nullptr, [&](const std::string& t) { failed = t; });
     ASSERT_TRUE(world.StepUntil([&] { return failed.has_value(); }));
     EXPECT_TRUE(ServiceManager::IsOffline());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceManagerTest, QueuedWritesIgnoreTheOfflineMark) {
+    const std::string token = LogIn();
+    cloud.Fault("GET", "/clients", FakeFault::HttpError(500, "down"), 1);
+    EXPECT_TRUE(Read("/clients", false).error);
+    ASSERT_TRUE(ServiceManager::IsOffline());
+
+    ServiceManager::Write("/artifact/" + std::string(kArtifact), R"({"honey":4})");
+    ASSERT_TRUE(world.StepUntil([&] { return cloud.Artifact(7, kArtifact).has_value(); }));
+    EXPECT_EQ(cloud.Artifact(7, kArtifact), R"({"honey":4})");
+    auto sent = cloud.Requests("POST", "/artifact/" + std::string(kArtifact));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Header("Authorization"), "Bearer " + token);
+    EXPECT_TRUE(ServiceManager::IsOffline()); // a queued write neither clears nor checks the mark
 }
 
 } // namespace

@@ -48,6 +48,8 @@ public:
     void ReleasePointer(int button = 0) { input_->SetPointerButton(button, false); }
     void PressKey(engine::KeyCode key) { input_->SetKey(key, true); }
     void ReleaseKey(engine::KeyCode key) { input_->SetKey(key, false); }
+    /// Text typed on the keyboard, seen by the next frame.
+    void TypeText(std::string_view utf8) { input_->AddTextInput(utf8); }
     void SetTouches(std::vector<engine::RawTouch> touches) { input_->SetTouches(std::move(touches)); }
 
     std::vector<engine::LogEntry> Log() const;

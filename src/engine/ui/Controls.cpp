@@ -1,6 +1,7 @@
 #include "engine/ui/Controls.h"
 
 #include "engine/image/Sprite.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Graphic.h"
 
@@ -153,6 +154,28 @@ void InputField::OnDeselect() {
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();
+}
+
+void InputField::Update() {
+    Selectable::Update();
+    if (focused_) TakeTypedText();
+}
+
+void InputField::TakeTypedText() {
+    const std::string& typed = Input::InputString();
+    const bool erase = Input::GetKeyDown(KeyCode::Backspace);
+    const bool submit = Input::GetKeyDown(KeyCode::Return);
+    if (typed.empty() && !erase && !submit) return;
+    std::string text = text_;
+    if (erase && !text.empty()) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    for (char c : typed)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c; // control characters are keys, not text
+    Set(std::move(text), true);
+    if (submit) DeactivateInputField();
 }
 
 } // namespace engine

@@ -69,7 +69,8 @@ private:
     bool expanded_ = false;
 };
 
-/// Editable text: focused by a click or ActivateInputField, and left on deselection (raising onEndEdit).
+/// Editable text: focused by a click or ActivateInputField, and left on deselection or Return (raising
+/// onEndEdit). While focused it takes the frame's typed text; Backspace removes the last character.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     SceneEvent<std::string> onValueChanged;
@@ -89,9 +90,11 @@ public:
     void OnPointerClick(PointerEventData& data) override;
     void OnDeselect() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Set(std::string text, bool notify);
+    void TakeTypedText();
     std::string text_;
     int characterLimit_ = 0;
     bool focused_ = false;

@@ -37,6 +37,9 @@ struct ProgressManager {
     /// The unplayed rest, by SubSequence, of the first unfinished Sequence group of the current section
     /// and unit; nullopt without a current section.
     static std::optional<std::vector<ActivityUnit>> NextActivitySequence();
+    /// The section's activities of the unit grouped by Sequence: groups in the order each value first
+    /// occurs in the list, each group's activities by SubSequence (ties in list order).
+    static std::vector<std::vector<const Activity*>> SequenceGroups(const Section& section, int unit);
     /// Marks SKP every activity unit without an entry that lies behind the furthest point reached in
     /// sequence play; saves the session when it appended anything.
     static void SkipUnCompleteActivitiesBeforeProgress();

@@ -31,8 +31,13 @@ public:
     /// CurrentContext. Logged and ignored when no activity runs.
     void ActivityCompleted();
 
+    void Awake() override { existing_.Reset(this); }
+    /// The living instance, never made on demand: for handlers that leave while the scene closes.
+    static StartedActivityManager* Existing() { return existing_.Get(); }
+
 private:
     std::shared_ptr<ActivityContext> currentContext_;
+    static inline engine::Ref<StartedActivityManager> existing_;
 };
 
 } // namespace ZestLib

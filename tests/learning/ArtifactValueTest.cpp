@@ -64,4 +64,24 @@ TEST_F(ArtifactValueTest, OnlyTheLatestLoadCountsAndAnAssignmentDuringALoadIsKep
     EXPECT_EQ(Artifacts().GetCache(kHoney), "3"); // the slower reply did not replace the written copy
 }
 
+TEST(ArtifactValueOrder, ALoginMarksTheCacheStaleBeforeTheValueLoads) {
+    testing_support::TestWorld tw;
+    testing_support::FakeCloud cloud;
+    cloud.PointAppAtMe();
+    ServiceManager::ReloadConfiguration();
+    ServiceManager::NetworkSuccess();
+    cloud.AddStudent({7, "Ana", "251"});
+    ArtifactCache(ArtifactCache::FolderFor(7), 10000000, 1000000).SetText(kHoney, "1"); // from an earlier run
+    cloud.SetArtifact(7, kHoney.ToString(), "2");
+
+    ArtifactValue<float> honey(kHoney); // before any artifact manager exists
+    auto session = std::make_shared<StudentSession>();
+    session->Token = testing_support::FakeCloud::TokenOf(cloud.LoginStudent(7));
+    session->StudentID = 7;
+    session->Expiration = WireTime::Now() + std::chrono::minutes(60);
+    StudentSessionManager::Instance()->SetFromSession(session);
+    ASSERT_TRUE(tw.StepUntil([&] { return honey.IsDataReceieved(); }));
+    EXPECT_EQ(honey.Value(), 2.0f);
+}
+
 } // namespace

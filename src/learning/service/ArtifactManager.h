@@ -26,7 +26,8 @@ class StudentSessionManager;
 /// records live only in the cache folder "0".
 ///
 /// Every read ends in exactly one callback: at once for a cached record or a missing session, else
-/// when the server read ends, between OnLoadingStarted and OnLoadingCompleted (raised once each). A
+/// when the server read ends, between OnLoadingStarted and OnLoadingCompleted (raised once each; a read
+/// under way when the scene goes away ends without a callback). A
 /// reply asked for before a write of the same record does not replace the written copy. A
 /// login change marks the new student's cached records stale: they are asked of the server first and
 /// returned only when the server cannot answer, so work done offline is not lost.

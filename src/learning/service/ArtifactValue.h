@@ -40,6 +40,8 @@ public:
     /// Loads at once when a student session exists, then at every login change for the life of the object.
     explicit ArtifactValue(const Guid& artifactID) : state_(std::make_shared<State>()) {
         state_->artifactID = artifactID;
+        // The manager subscribes when it wakes; made first, it marks the cache stale before this loads.
+        ArtifactManager::Instance();
         sessions_.Reset(StudentSessionManager::Instance());
         auto* sessions = sessions_.Get();
         if (sessions && sessions->Session()) Load(state_, true);

@@ -165,6 +165,18 @@ TEST(ReflectMethodArgs, WrongArgumentsAndCopiedStructsForMutableReferencesAreRef
     EXPECT_THROW(f.Call("Component", {Value()}), ArgumentError); // a reference is never null
     EXPECT_THROW(f.Call("Shape", {ToValue(ArgPoint{})}), ArgumentError);
 
+    // A missing or foreign receiver is what gets reported, even when the argument does not fit either.
+    const Method* text = TypeOf<ArgsProbe>()->FindMethodByName("Text");
+    for (Value self : {Value(), ToValue(ArgPoint{})}) {
+        SCOPED_TRACE(self.ToString());
+        try {
+            text->Invoke(self, std::vector<Value>{Value(5)});
+            ADD_FAILURE() << "no error";
+        } catch (const ArgumentError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not an instance of ArgsProbe"), std::string::npos) << e.what();
+        }
+    }
+
     // A boxed struct is the argument's own copy, so a write through T& would be lost: refused.
     EXPECT_THROW(f.Call("Add", {ToValue(ArgTally{1})}), ArgumentError);
     // A record is shared: the write reaches its holder.

@@ -189,13 +189,14 @@ Method MakeMethod(std::string name, F fn) {
     m.invoke = [fn, name](Value& self, std::span<const Value> args) -> Value {
         if (args.size() != n) throw ArgumentError(detail::CountMessage(name, n, args.size()));
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            [[maybe_unused]] T* t = nullptr;
+            if constexpr (Tr::kMember) t = Tr::kConst ? detail::Self<T>(self) : detail::MutableSelf<T>(self);
             // Braces read the arguments left to right; what they hold lives until the call returns.
             [[maybe_unused]] std::tuple<detail::Arg<std::tuple_element_t<I, Args>>...> read{
                 detail::Arg<std::tuple_element_t<I, Args>>(args[I])...};
             if constexpr (Tr::kMember) {
                 using C = typename Tr::Class;
                 static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "method of another class");
-                T* t = Tr::kConst ? detail::Self<T>(self) : detail::MutableSelf<T>(self);
                 return detail::Returning<typename Tr::Return>(
                     [&]() -> decltype(auto) { return (static_cast<C*>(t)->*fn)(std::get<I>(read).Get()...); });
             } else {

@@ -1,4 +1,5 @@
 // Queuing 1000 writes (each an atomic, fsync'd file) beside writing and fsyncing the same bytes directly.
+// On a shared disk compare medians with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
 #include "learning/service/FileQueue.h"
 #include "learning/service/PendingWrite.h"
 

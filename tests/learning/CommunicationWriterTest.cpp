@@ -1,5 +1,7 @@
 #include "WriteQueueFixture.h"
 
+#include "support/FakeCloud.h"
+
 #include "learning/course/CourseConfigSettings.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
@@ -133,17 +135,56 @@ TEST_F(WriteQueue, AWriteDiesOnItsFifthFailureAndDeadWritesAreRevivedOnce) {
 
 TEST_F(WriteQueue, WritesThatCannotBeBuiltDieAtOnceAndKeepTheirOwnFiles) {
     server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    // Earlier dead letters named for this second and the next few, which the new ones must not replace.
+    ASSERT_TRUE(engine::Files::MakeFolder(DeadFolder()));
+    ASSERT_TRUE(engine::Files::WriteText(DeadFolder() / "Revival.txt", "done"));
+    std::set<std::string> earlier;
+    for (std::time_t t = std::time(nullptr), end = t + 4; t < end; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        earlier.insert(CommunicationWriter::DeadMessageTimeText(local) + ".json");
+        ASSERT_TRUE(engine::Files::WriteText(DeadFolder() / *earlier.rbegin(), "earlier"));
+    }
+
     Writer().Enqueue(std::string("\"x\""), "not an address", "POST");
     Writer().Enqueue(std::string("\"y\""), "ftp://host/file", "POST");
     Writer().Enqueue(std::string("\"z\""), WriteUrl(), "POST");
     ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
     EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"z\""}));
-    // Both die within the same second, most likely: neither file replaces the other.
-    const auto dead = DeadWrites();
-    ASSERT_EQ(dead.size(), 2u);
-    std::set<std::string> urls{dead[0].Url, dead[1].Url};
+
+    std::set<std::string> urls;
+    for (const std::string& name : Names(DeadFolder(), ".json")) {
+        const std::string text = *engine::Files::ReadText(DeadFolder() / name);
+        if (earlier.count(name)) {
+            EXPECT_EQ(text, "earlier") << name;
+            continue;
+        }
+        const PendingWrite dead = PendingWrite::Parse(text);
+        EXPECT_EQ(dead.failedAttempts, 1);
+        urls.insert(dead.Url);
+    }
     EXPECT_EQ(urls, (std::set<std::string>{"not an address", "ftp://host/file"}));
-    EXPECT_EQ(dead[0].failedAttempts, 1);
+}
+
+TEST_F(WriteQueue, RevivalTakesTheDeadWritesByAgeThenName) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    ASSERT_TRUE(engine::Files::MakeFolder(DeadFolder()));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    struct Dead {
+        const char* name;
+        const char* item;
+        int minutesAgo;
+    };
+    for (const Dead& d : {Dead{"a.json", "\"newest\"", 1}, Dead{"c.json", "\"oldest\"", 9}, Dead{"b.json", "\"older\"", 5},
+                          Dead{"d.json", "\"older too\"", 5}, Dead{"e.json.unreadable", "\"aside\"", 20}}) {
+        const auto path = DeadFolder() / d.name;
+        ASSERT_TRUE(engine::Files::WriteText(path, PendingWrite{d.item, WriteUrl(), std::nullopt, "POST", 5}.ToText()));
+        std::filesystem::last_write_time(path, now - std::chrono::minutes(d.minutesAgo));
+    }
+    Writer().Enqueue(std::string("\"new\""), WriteUrl(), "POST");
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"new\"", "\"oldest\"", "\"older\"", "\"older too\"", "\"newest\""}));
+    EXPECT_EQ(Names(DeadFolder()), (std::vector<std::string>{"Revival.txt", "e.json.unreadable"}));
 }
 
 TEST(WriteQueueNames, DeadLettersAreNamedByLocalTime) {
@@ -291,4 +332,24 @@ TEST_F(WriteQueue, AGlobalDemoSessionQueuesNothingNewButKeepsTheFailedWriteOfARe
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, "\"real\"");
     EXPECT_EQ(sent[1].Header("Authorization"), "Bearer real-token");
+}
+
+TEST(WriteQueueOnTheFakeService, AWriteKeepsTheTokenOfTheStudentWhoQueuedItThroughFailuresAndALogout) {
+    testing_support::FakeCloud cloud;
+    TestWorld w;
+    cloud.PointAppAtMe();
+    cloud.AddStudent({7, "Ann", "", "K9-MWP"});
+    auto* sessions = ZestLib::StudentSessionManager::Instance();
+    ASSERT_TRUE(sessions->SetFromJson(cloud.LoginStudent(7)));
+    cloud.Fault("POST", "/started-activity", testing_support::FakeFault::HttpError(500, "{}"), 2);
+
+    Writer().Enqueue(std::string(R"({"ID":"2b1f7a52-1c3e-4a7b-9f00-000000000001","ActivityID":"8d5e2a10-7c44-4f3e-b1a9-3a2f6c0d9e17",)"
+                                 R"("UnitNumber":2,"StartedAt":"2026-12-26T09:00:00Z","Context":"Normal"})"),
+                     cloud.BaseUrl() + "/started-activity", "POST");
+    sessions->ResetSession();
+    ASSERT_TRUE(Drive(w, [&] { return Idle(); }, 1.0));
+    EXPECT_EQ(cloud.Requests("POST", "/started-activity").size(), 3u);
+    const auto stored = cloud.Writes(testing_support::FakeWriteKind::StartedActivity);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].studentID, 7);
 }

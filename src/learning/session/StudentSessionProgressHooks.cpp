@@ -3,16 +3,33 @@
 #include "learning/session/StudentSessionManager.h"
 
 #include "learning/course/CourseExtensions.h"
+#include "learning/progress/ActivityUtility.h"
+#include "learning/progress/ProgressManager.h"
+#include "learning/progress/StartedActivityManager.h"
 
 #include <algorithm>
 
 namespace ZestLib {
 
-void StudentSessionManager::SubscribeToCompletions() {}
+void StudentSessionManager::SubscribeToCompletions() {
+    auto* activities = StartedActivityManager::Instance();
+    if (!activities) return;
+    completionConnection_ = activities->OnActivityCompleted.Add(this, [this](const ActivityIDUnit& activity) {
+        if (!session_) return;
+        StudentSessionActivity entry;
+        entry.ActivityID = activity.ActivityID;
+        entry.UnitNumber = activity.UnitNumber;
+        entry.ResultCode = ActivityResultCode::COM;
+        ActivityUtility::Complete(entry);
+        RefreshSessionExpiration();
+    });
+}
 
-void StudentSessionManager::UnsubscribeFromCompletions() {}
+void StudentSessionManager::UnsubscribeFromCompletions() {
+    if (auto* activities = StartedActivityManager::Existing()) activities->OnActivityCompleted.Remove(completionConnection_);
+}
 
-void StudentSessionManager::SkipPassedActivities() {}
+void StudentSessionManager::SkipPassedActivities() { ProgressManager::SkipUnCompleteActivitiesBeforeProgress(); }
 
 void StudentSessionManager::UncompleteActivity(const Guid& activityID, int unit) {
     if (!session_ || !session_->Progress) return;

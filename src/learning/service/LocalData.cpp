@@ -72,11 +72,10 @@ int LocalData::GetVersion() {
     return WithSingle("select Version from Version", [](SqlReader& r) { return r.GetInt32(0); });
 }
 
-void LocalData::RunInTransaction(const std::string& script) {
-    // The script and its version update stand or fall together, so a failed upgrade is retried whole.
+void LocalData::ExecuteInTransaction(std::string_view sql, const SqlParams& params) {
     Execute("begin immediate");
     try {
-        Execute(script);
+        Execute(sql, params);
         Execute("commit");
     } catch (...) {
         if (connection_ && !sqlite3_get_autocommit(connection_)) sqlite3_exec(connection_, "rollback", nullptr, nullptr, nullptr);
@@ -126,7 +125,8 @@ void LocalData::UpgradeDatabase() {
         if (!script) break;
         engine::Debug::Log("Found local database upgrade " + std::to_string(n) + ".  Applying...", this);
         // The separator keeps a script whose last statement has no ";" apart from the version update.
-        RunInTransaction(*script + "\r\n;\r\nupdate Version set Version = " + std::to_string(n));
+        // The script and its version update stand or fall together, so a failed upgrade is retried whole.
+        ExecuteInTransaction(*script + "\r\n;\r\nupdate Version set Version = " + std::to_string(n));
         version = n;
     }
     engine::Debug::Log("Local database online at version " + std::to_string(version), this);

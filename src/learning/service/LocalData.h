@@ -30,6 +30,8 @@ public:
 
     /// Runs the statements of sql (one or more) with the named parameters.
     void Execute(std::string_view sql, const SqlParams& params = {});
+    /// Execute inside one transaction: every statement takes effect, or (on an error, which passes on) none.
+    void ExecuteInTransaction(std::string_view sql, const SqlParams& params = {});
     /// Whether the query gives at least one row.
     bool Exists(std::string_view sql, const SqlParams& params = {});
 
@@ -66,7 +68,6 @@ public:
 private:
     int InitializeFromResource();
     void SetAsideUnreadableFile();
-    void RunInTransaction(const std::string& script);
 
     sqlite3* connection_ = nullptr;
 };

@@ -20,6 +20,9 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     TestWorld();
+    /// A world on a folder an earlier world released, as the app starting again on the same data; this
+    /// world removes the folder unless it releases it in turn.
+    explicit TestWorld(std::filesystem::path folder);
     ~TestWorld();
 
     engine::World& world() { return *world_; }
@@ -36,6 +39,11 @@ public:
     /// A fresh folder per world, removed with it; the persistent data, cache and config folders point
     /// inside it ("data", "cache", "config") while the world lives.
     const std::filesystem::path& TempFolder() const { return temp_; }
+    /// Keeps the folder when this world goes, for a later TestWorld(folder); returns it.
+    const std::filesystem::path& ReleaseFolder() {
+        keepFolder_ = true;
+        return temp_;
+    }
 
     engine::SceneObject* Create(std::string name, engine::SceneObject* parent = nullptr) {
         return world_->CreateObject(std::move(name), parent);
@@ -66,6 +74,7 @@ private:
     int handler_ = 0;
     std::filesystem::path temp_;
     bool echo_ = true;
+    bool keepFolder_ = false;
 };
 
 } // namespace testing_support

@@ -134,6 +134,22 @@ protected:
         return true;
     }
 
+    /// The login screen's work: the pass code to the server, the session cached for offline logins, then current.
+    void LogInOnline() {
+        std::optional<std::string> reply, error;
+        engine::WebRequest login = Internal::ServiceUtility::CreateJsonPostRequest(
+            StudentSessionManager::GetStudentSessionURL(),
+            engine::Json{{"StudentID", kStudentID}, {"CourseCode", "K9-MWP"}, {"StudentPassCode", kPassCode}}.dump(), "POST", true);
+        login.Send();
+        ASSERT_TRUE(Drive([&] { return login.IsDone(); }, TestWorld::kFrame));
+        Internal::ServiceUtility::CheckError(
+            login, [&](const std::string& t) { reply = t; }, [&](const std::string& e) { error = e; }, {}, true);
+        ASSERT_TRUE(reply) << error.value_or("");
+        auto session = OfflineStudentLoginManager::DeserializeAndCache(*reply, kPassCode);
+        ASSERT_TRUE(session);
+        StudentSessionManager::Instance()->SetFromSession(session);
+    }
+
     /// Lets this many seconds of game clock pass, in frames of the longest step the clock takes.
     void PassGameTime(double seconds) {
         const double until = engine::Time::TimeSinceStart() + seconds;
@@ -203,20 +219,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     for (const char* done : {kSightWordCatch, kCounting, kReadAlongBook}) cloud.AddCompletedActivity(kStudentID, done, 1);
     cloud.SetArtifact(kStudentID, kHoney.ToString(), "2");
     expected.push_back("POST /student-session");
-    {
-        std::optional<std::string> reply, error;
-        engine::WebRequest login = Internal::ServiceUtility::CreateJsonPostRequest(
-            StudentSessionManager::GetStudentSessionURL(),
-            engine::Json{{"StudentID", kStudentID}, {"CourseCode", "K9-MWP"}, {"StudentPassCode", kPassCode}}.dump(), "POST", true);
-        login.Send();
-        ASSERT_TRUE(Drive([&] { return login.IsDone(); }, TestWorld::kFrame));
-        Internal::ServiceUtility::CheckError(
-            login, [&](const std::string& t) { reply = t; }, [&](const std::string& e) { error = e; }, {}, true);
-        ASSERT_TRUE(reply) << error.value_or("");
-        auto session = OfflineStudentLoginManager::DeserializeAndCache(*reply, kPassCode);
-        ASSERT_TRUE(session);
-        StudentSessionManager::Instance()->SetFromSession(session);
-    }
+    ASSERT_NO_FATAL_FAILURE(LogInOnline());
     ASSERT_TRUE(Session());
     EXPECT_EQ(Session()->StudentID, kStudentID);
     const std::string token = cloud.StudentToken(kStudentID);
@@ -330,6 +333,36 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     ASSERT_FALSE(secrets.empty());
     for (const auto& line : log)
         for (const auto& secret : secrets) EXPECT_EQ(line.message.find(secret), std::string::npos) << "in: " << line.message;
+}
+
+TEST_F(StudentDay, WorkDoneOfflineOutlivesAReLoginAndARestartWithTheServerBack) {
+    cloud.AddStudent({kStudentID, "Ada", kPassCode, "K9-MWP"});
+    cloud.SetArtifact(kStudentID, kHoney.ToString(), "2");
+    ASSERT_NO_FATAL_FAILURE(LogInOnline());
+    {
+        ArtifactValue<int> honey(kHoney);
+        ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
+        EXPECT_EQ(honey.Value(), 2);
+
+        // Offline, honey is earned; the student leaves and logs in again without the server.
+        cloud.SetRefusing(true);
+        honey.SetValue(3);
+        StudentSessionManager::Instance()->ResetSession();
+        ASSERT_TRUE(OfflineStudentLoginManager::TryLoginFromCache(kStudentID, kPassCode));
+        ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
+        EXPECT_EQ(honey.Value(), 3); // the copy cached before the login change, not the default
+    }
+
+    // The next start finds the server back; its first scene reads honey while the write is still queued.
+    cloud.SetRefusing(false);
+    Restart();
+    ArtifactValue<int> honey(kHoney);
+    ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
+    EXPECT_EQ(honey.Value(), 3);
+    ASSERT_TRUE(Drive([&] { return WriterIdle(); }));
+    honey.SetValue(honey.Value() + 1);
+    ASSERT_TRUE(Drive([&] { return WriterIdle() && cloud.Writes(FakeWriteKind::Artifact).size() == 2; }));
+    EXPECT_EQ(cloud.Artifact(kStudentID, kHoney.ToString()), "4");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/web/WebRequest.h"
 #include "learning/progress/StartedActivityManager.h"
+#include "learning/service/CommunicationWriter.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
 #include "learning/wire/WireText.h"
@@ -80,6 +81,25 @@ std::optional<Bytes> Decode(const Guid& id, const std::string& reply, std::strin
     return FromWire(id, reply, error);
 }
 
+/// Whether the write queue still holds a write of the record (its address names the GUID): the cached
+/// copy is then newer than the server's.
+bool HasQueuedWrite(const Guid& id) {
+    auto* writer = Internal::CommunicationWriter::Instance();
+    if (!writer) return false;
+    Internal::FileQueue& queue = writer->Queue();
+    const std::string guid = id.ToString();
+    for (int entry = queue.LowestEntry(); entry <= queue.HighestEntry(); ++entry) {
+        const std::optional<std::string> text = queue.Load(entry);
+        if (!text) continue;
+        try {
+            if (WireText::CaseFold(Internal::PendingWrite::Parse(*text).Url).find(guid) != std::string::npos) return true;
+        } catch (const std::exception&) {
+            // An unreadable entry is the writer's to set aside.
+        }
+    }
+    return false;
+}
+
 bool HasServerSession() {
     auto* sessions = StudentSessionManager::Instance();
     return sessions && sessions->Session() && !StudentSessionManager::IsDemoSession();
@@ -115,6 +135,11 @@ void ArtifactManager::Read(const Guid& id, bool binary, std::function<void(const
     const ArtifactCache cache = CurrentCache();
     if (auto cached = Cached(cache, id, false, static_cast<const Record*>(nullptr))) {
         if (onSuccess) onSuccess(*cached);
+        return;
+    }
+    // A stale copy whose write has not reached the server yet is newer than anything the server holds.
+    if (auto stale = Cached(cache, id, true, static_cast<const Record*>(nullptr)); stale && HasQueuedWrite(id)) {
+        if (onSuccess) onSuccess(*stale);
         return;
     }
     if (!HasServerSession()) {

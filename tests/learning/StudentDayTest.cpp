@@ -9,6 +9,8 @@
 #include "learning/service/ArtifactManager.h"
 #include "learning/service/ArtifactValue.h"
 #include "learning/service/CommunicationWriter.h"
+#include "learning/service/LocalData.h"
+#include "learning/service/LocalDataCommand.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/service/ServiceUtility.h"
 #include "learning/session/OfflineStudentLoginManager.h"
@@ -232,6 +234,8 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     ArtifactValue<int> honey(kHoney);
     ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
     EXPECT_EQ(honey.Value(), 2);
+    // The unit test's results are also kept on the device, as if the database scripts listed it.
+    LocalData::Instance()->Execute("insert into TrackedActivity (ActivityID) values (:ActivityID)", {{"ActivityID", G(kUnitTest)}});
 
     // ---- Online: Memory is played, answered, and earns honey; the next sequence is DoItDudiv.
     const Guid memoryStart = PlayHead(kMemory, {{kMemoryEncounter, 1.0f}}, [&] { SetHoney(honey, 3); });
@@ -273,6 +277,16 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_TRUE(Done(kUnitTest, 1));
     EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2"}));
     EXPECT_GE(Writer().Queue().Count(), 1);
+    const auto kept = LocalData::Instance()->WithReader(
+        "select EncounterID, Result from Progress where StudentID = :StudentID and ActivityID = :ActivityID and UnitNumber = 1 "
+        "order by EncounterID",
+        [](SqlReader& r) {
+            std::vector<std::pair<std::string, double>> rows;
+            while (r.Read()) rows.emplace_back(r.GetString(0), r.GetDouble(1));
+            return rows;
+        },
+        {{"StudentID", kStudentID}, {"ActivityID", G(kUnitTest)}});
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, double>>{{kUnitTestEncounter1, 1.0}, {kUnitTestEncounter2, 0.0}}));
     ArtifactValue<int> honeyAgain(kHoney);
     ASSERT_TRUE(Drive([&] { return honeyAgain.IsDataReceieved(); }, TestWorld::kFrame));
     EXPECT_EQ(honeyAgain.Value(), 4);

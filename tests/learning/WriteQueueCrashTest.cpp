@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +176,15 @@ TEST(WriteQueueCrash, AWriterKilledAtRandomPointsLosesNoQueuedWrite) {
     for (int id = 0; id < 1000; id += 4) delivery.failFirst.insert("{\"id\":" + std::to_string(id) + "}");
     delivery.Serve(server);
 
+    // Every number whose enqueue returned, in order: the pipe keeps the writers' order, so what is read
+    // during the rounds and what is read after them join up.
+    std::vector<std::string> returned;
+    auto readReport = [&] {
+        int id = 0;
+        if (::read(reports[0], &id, sizeof id) != sizeof id) return false;
+        returned.push_back("{\"id\":" + std::to_string(id) + "}");
+        return true;
+    };
     std::mt19937 random(17);
     constexpr int kRounds = 12, kPerRound = 25;
     for (int round = 0; round < kRounds; ++round) {
@@ -183,19 +193,20 @@ TEST(WriteQueueCrash, AWriterKilledAtRandomPointsLosesNoQueuedWrite) {
         pid_t child = 0;
         ASSERT_EQ(::read(answers[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
         ASSERT_GT(child, 0);
-        ::usleep(std::uniform_int_distribution<int>(20'000, 250'000)(random));
+        // The kill comes at a random point after the writer's first queued write, however slowly a busy
+        // machine starts it.
+        pollfd ready{reports[0], POLLIN, 0};
+        if (::poll(&ready, 1, 20'000) == 1) readReport();
+        ::usleep(std::uniform_int_distribution<int>(0, 230'000)(random));
         ::kill(child, SIGKILL);
     }
     ::close(requests[1]);
     ::close(answers[0]);
     ::waitpid(launcher, nullptr, 0);
-
-    // Every number whose enqueue returned, in order (the pipe's writers are all gone, so it ends).
-    std::vector<std::string> returned;
-    int id = 0;
-    while (::read(reports[0], &id, sizeof id) == sizeof id) returned.push_back("{\"id\":" + std::to_string(id) + "}");
+    while (readReport()) {
+    } // ends once the writers are all gone
     ::close(reports[0]);
-    EXPECT_GT(returned.size(), static_cast<std::size_t>(kRounds)); // the writers got somewhere
+    EXPECT_GE(returned.size(), static_cast<std::size_t>(kRounds)); // every writer got somewhere
 
     {
         TestWorld w;

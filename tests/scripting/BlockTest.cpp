@@ -76,6 +76,22 @@ TEST_F(BlockTest, CallToAFinalOriginReturnsOnceAtTheNextCheck) {
     EXPECT_EQ(world.CountLog(engine::LogType::Log, "Block Returned: block (ZestLib.Block): TupleValue: "), 1);
 }
 
+TEST_F(BlockTest, CallWakesAnInactiveBlockInItsSceneStartState) {
+    MakeBlock(false);
+    MachineState* done = block->stateMachine->GetNextState(first);
+    block->stateMachine->newState = done;
+    block->Owner()->SetActive(false);
+    CallBlock* call = MakeCall();
+    Build();
+    int returns = 0;
+    call->returned.AddListener([&] { ++returns; });
+    call->Invoke();
+    EXPECT_TRUE(block->Owner()->ActiveSelf());
+    world.Step();
+    EXPECT_EQ(block->stateMachine->ActiveState(), done);
+    EXPECT_EQ(returns, 1);
+}
+
 TEST_F(BlockTest, ResultsRevertOnRestartUnlessTheBlockKeepsThem) {
     MakeBlock(true);
     Build();

@@ -146,7 +146,10 @@ void StateMachine::GoToImmediately(MachineState* state) {
 
 void StateMachine::Restart() {
     activeState_.Reset();
-    MachineState* target = originState_ ? originState_.Get() : FirstState();
+    // Before the start the origin is not taken yet: the scene's pending state is it (a block woken by its
+    // call is restarted before its machine starts).
+    MachineState* origin = HasStarted() ? originState_.Get() : newState.Get();
+    MachineState* target = origin ? origin : FirstState();
     newState.Reset(target);
     if (logStateChanges)
         LogLine("Machine '" + TransformExtensions::GetFullPath(Owner()) + "' restarting to state: " + ComponentNames::DisplayText(target));

@@ -206,6 +206,18 @@ protected:
         return *outcome;
     }
 
+    /// The log of every run so far holds no secret of the fake, and no exception.
+    void ExpectNoSecretInLog() {
+        std::vector<engine::LogEntry> log = earlierLog;
+        for (auto& e : world->Log()) log.push_back(e);
+        EXPECT_GT(log.size(), 20u);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const engine::LogEntry& e) { return e.type == engine::LogType::Exception; }), 0);
+        const auto secrets = cloud.Secrets();
+        ASSERT_FALSE(secrets.empty());
+        for (const auto& line : log)
+            for (const auto& secret : secrets) EXPECT_EQ(line.message.find(secret), std::string::npos) << "in: " << line.message;
+    }
+
     FakeCloud cloud; // outlives every world, so no request is left without a server
     std::unique_ptr<TestWorld> world;
     engine::Behaviour* host = nullptr;
@@ -339,14 +351,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_FALSE(ServiceManager::IsOffline());
 
     // ---- No token, password or pass code reached the log of either run.
-    std::vector<engine::LogEntry> log = earlierLog;
-    for (auto& e : world->Log()) log.push_back(e);
-    EXPECT_GT(log.size(), 20u);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const engine::LogEntry& e) { return e.type == engine::LogType::Exception; }), 0);
-    const auto secrets = cloud.Secrets();
-    ASSERT_FALSE(secrets.empty());
-    for (const auto& line : log)
-        for (const auto& secret : secrets) EXPECT_EQ(line.message.find(secret), std::string::npos) << "in: " << line.message;
+    ExpectNoSecretInLog();
 }
 
 TEST_F(StudentDay, WorkDoneOfflineOutlivesAReLoginAndARestartWithTheServerBack) {
@@ -377,6 +382,7 @@ TEST_F(StudentDay, WorkDoneOfflineOutlivesAReLoginAndARestartWithTheServerBack) 
     honey.SetValue(honey.Value() + 1);
     ASSERT_TRUE(Drive([&] { return WriterIdle() && cloud.Writes(FakeWriteKind::Artifact).size() == 2; }));
     EXPECT_EQ(cloud.Artifact(kStudentID, kHoney.ToString()), "4");
+    ExpectNoSecretInLog();
 }
 
 } // namespace

@@ -38,4 +38,21 @@ TEST_F(ArtifactQueuedWriteTest, AStaleCopyWithItsWriteStillQueuedIsServedUntilTh
     EXPECT_EQ(loadingStarted, loadingCompleted);
 }
 
+TEST_F(ArtifactQueuedWriteTest, AnotherStudentsQueuedWriteOfTheRecordDoesNotKeepAStaleCopy) {
+    cloud.SetArtifact(7, kHoney.ToString(), "1");
+    LogIn(7);
+    Finish(Get(kHoney));
+    LogIn(8);
+    cloud.SetRefusing(true);
+    Artifacts().Set(kHoney, "5"); // Ben's, queued
+    cloud.SetArtifact(7, kHoney.ToString(), "9"); // Ana's, written on another device
+    LogIn(7);
+    cloud.SetRefusing(false);
+    ASSERT_FALSE(Internal::CommunicationWriter::Instance()->Queue().IsEmpty()); // Ben's write
+
+    auto read = Get(kHoney);
+    Finish(read);
+    EXPECT_EQ(read->text, "9");
+}
+
 } // namespace

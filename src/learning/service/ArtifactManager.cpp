@@ -81,9 +81,13 @@ std::optional<Bytes> Decode(const Guid& id, const std::string& reply, std::strin
     return FromWire(id, reply, error);
 }
 
-/// Whether the write queue still holds a write of the record (its address names the GUID): the cached
-/// copy is then newer than the server's.
-bool HasQueuedWrite(const Guid& id) {
+std::string WireBody(const std::string& text) { return text; }
+std::string WireBody(const Bytes& bytes) { return ToWire(bytes); }
+
+/// Whether the write queue still holds a write of this copy of the record (its address names the GUID and
+/// its body is the copy): the copy is then newer than the server's. The body tells apart another
+/// student's write of the same record, which carries no student ID.
+bool HasQueuedWrite(const Guid& id, const std::string& body) {
     auto* writer = Internal::CommunicationWriter::Instance();
     if (!writer) return false;
     Internal::FileQueue& queue = writer->Queue();
@@ -92,7 +96,8 @@ bool HasQueuedWrite(const Guid& id) {
         const std::optional<std::string> text = queue.Load(entry);
         if (!text) continue;
         try {
-            if (WireText::CaseFold(Internal::PendingWrite::Parse(*text).Url).find(guid) != std::string::npos) return true;
+            const Internal::PendingWrite write = Internal::PendingWrite::Parse(*text);
+            if (write.Item == body && WireText::CaseFold(write.Url).find(guid) != std::string::npos) return true;
         } catch (const std::exception&) {
             // An unreadable entry is the writer's to set aside.
         }
@@ -138,7 +143,7 @@ void ArtifactManager::Read(const Guid& id, bool binary, std::function<void(const
         return;
     }
     // A stale copy whose write has not reached the server yet is newer than anything the server holds.
-    if (auto stale = Cached(cache, id, true, static_cast<const Record*>(nullptr)); stale && HasQueuedWrite(id)) {
+    if (auto stale = Cached(cache, id, true, static_cast<const Record*>(nullptr)); stale && HasQueuedWrite(id, WireBody(*stale))) {
         if (onSuccess) onSuccess(*stale);
         return;
     }

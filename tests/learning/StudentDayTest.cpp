@@ -29,11 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace ZestLib;
@@ -124,17 +122,8 @@ protected:
         StartApp();
     }
 
-    /// Steps frames of dt seconds of game clock, with a short real pause between them, until done()
-    /// holds or 20 real seconds passed.
-    bool Drive(const std::function<bool()>& done, double dt = 0.25) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world->Step(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
-    }
+    /// Steps frames of dt seconds of game clock until done() holds or 20 real seconds passed.
+    bool Drive(const std::function<bool()>& done, double dt = 0.25) { return world->StepUntil(done, 20, dt); }
 
     /// The login screen's work: the pass code to the server, the session cached for offline logins, then current.
     void LogInOnline() {

@@ -65,12 +65,12 @@ void TestWorld::Steps(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds) {
+bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds, double dt) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Step();
+        Step(dt);
     }
     return true;
 }

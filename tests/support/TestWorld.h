@@ -32,9 +32,9 @@ public:
     /// Advances the clock by dt and runs one frame.
     void Step(double dt = kFrame);
     void Steps(int frames, double dt = kFrame);
-    /// Steps frames (pausing a millisecond of real time between them, for servers and files to move)
-    /// until done() holds or realSeconds of real time passed; returns done().
-    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10);
+    /// Steps frames of dt (pausing a millisecond of real time between them, for servers and files to
+    /// move) until done() holds or realSeconds of real time passed; returns done().
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10, double dt = kFrame);
 
     /// A fresh folder per world, removed with it; the persistent data, cache and config folders point
     /// inside it ("data", "cache", "config") while the world lives.

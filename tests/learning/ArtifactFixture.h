@@ -2,6 +2,7 @@
 #pragma once
 
 #include "learning/service/ArtifactManager.h"
+#include "learning/service/CommunicationWriter.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
 
@@ -83,9 +84,14 @@ protected:
         EXPECT_TRUE(tw.StepUntil([&] { return o->Calls() > 0; }));
         tw.Steps(5);
     }
-    /// Steps until the fake stored this many artifact writes.
+    /// Steps until the fake stored this many artifact writes and the write queue took in the replies (a
+    /// write counts as queued until then).
     bool WaitForArtifactWrites(std::size_t n) {
-        return tw.StepUntil([&] { return cloud.Writes(testing_support::FakeWriteKind::Artifact).size() >= n; });
+        auto& writer = *ZestLib::Internal::CommunicationWriter::Instance();
+        return tw.StepUntil([&] {
+            return cloud.Writes(testing_support::FakeWriteKind::Artifact).size() >= n && writer.Queue().IsEmpty() &&
+                   !writer.IsWorkerRunning();
+        });
     }
 };
 

@@ -9,10 +9,20 @@
 
 namespace testing_support {
 
-TestWorld::TestWorld() {
+namespace {
+
+std::filesystem::path NewTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zs-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    temp_ = pattern;
+    return pattern;
+}
+
+} // namespace
+
+TestWorld::TestWorld() : TestWorld(NewTempFolder()) {}
+
+TestWorld::TestWorld(std::filesystem::path folder) {
+    temp_ = std::move(folder);
     engine::Folders::SetPersistentData(temp_ / "data");
     engine::Folders::SetTemporaryCache(temp_ / "cache");
     engine::Folders::SetConfig(temp_ / "config");
@@ -36,6 +46,7 @@ TestWorld::~TestWorld() {
     engine::Folders::SetPersistentData({});
     engine::Folders::SetTemporaryCache({});
     engine::Folders::SetConfig({});
+    if (keepFolder_) return;
     std::error_code ec;
     std::filesystem::remove_all(temp_, ec);
 }
@@ -54,12 +65,12 @@ void TestWorld::Steps(int frames, double dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds) {
+bool TestWorld::StepUntil(const std::function<bool()>& done, double realSeconds, double dt) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Step();
+        Step(dt);
     }
     return true;
 }

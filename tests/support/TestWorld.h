@@ -20,6 +20,9 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     TestWorld();
+    /// A world on a folder an earlier world released, as the app starting again on the same data; this
+    /// world removes the folder unless it releases it in turn.
+    explicit TestWorld(std::filesystem::path folder);
     ~TestWorld();
 
     engine::World& world() { return *world_; }
@@ -29,13 +32,18 @@ public:
     /// Advances the clock by dt and runs one frame.
     void Step(double dt = kFrame);
     void Steps(int frames, double dt = kFrame);
-    /// Steps frames (pausing a millisecond of real time between them, for servers and files to move)
-    /// until done() holds or realSeconds of real time passed; returns done().
-    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10);
+    /// Steps frames of dt (pausing a millisecond of real time between them, for servers and files to
+    /// move) until done() holds or realSeconds of real time passed; returns done().
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 10, double dt = kFrame);
 
     /// A fresh folder per world, removed with it; the persistent data, cache and config folders point
     /// inside it ("data", "cache", "config") while the world lives.
     const std::filesystem::path& TempFolder() const { return temp_; }
+    /// Keeps the folder when this world goes, for a later TestWorld(folder); returns it.
+    const std::filesystem::path& ReleaseFolder() {
+        keepFolder_ = true;
+        return temp_;
+    }
 
     engine::SceneObject* Create(std::string name, engine::SceneObject* parent = nullptr) {
         return world_->CreateObject(std::move(name), parent);
@@ -66,6 +74,7 @@ private:
     int handler_ = 0;
     std::filesystem::path temp_;
     bool echo_ = true;
+    bool keepFolder_ = false;
 };
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/web/WebRequest.h"
 #include "learning/progress/StartedActivityManager.h"
+#include "learning/service/CommunicationWriter.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
 #include "learning/wire/WireText.h"
@@ -80,6 +81,30 @@ std::optional<Bytes> Decode(const Guid& id, const std::string& reply, std::strin
     return FromWire(id, reply, error);
 }
 
+std::string WireBody(const std::string& text) { return text; }
+std::string WireBody(const Bytes& bytes) { return ToWire(bytes); }
+
+/// Whether the write queue still holds a write of this copy of the record (its address names the GUID and
+/// its body is the copy): the copy is then newer than the server's. The body tells apart another
+/// student's write of the same record, which carries no student ID.
+bool HasQueuedWrite(const Guid& id, const std::string& body) {
+    auto* writer = Internal::CommunicationWriter::Instance();
+    if (!writer) return false;
+    Internal::FileQueue& queue = writer->Queue();
+    const std::string guid = id.ToString();
+    for (int entry = queue.LowestEntry(); entry <= queue.HighestEntry(); ++entry) {
+        const std::optional<std::string> text = queue.Load(entry);
+        if (!text) continue;
+        try {
+            const Internal::PendingWrite write = Internal::PendingWrite::Parse(*text);
+            if (write.Item == body && WireText::CaseFold(write.Url).find(guid) != std::string::npos) return true;
+        } catch (const std::exception&) {
+            // An unreadable entry is the writer's to set aside.
+        }
+    }
+    return false;
+}
+
 bool HasServerSession() {
     auto* sessions = StudentSessionManager::Instance();
     return sessions && sessions->Session() && !StudentSessionManager::IsDemoSession();
@@ -115,6 +140,11 @@ void ArtifactManager::Read(const Guid& id, bool binary, std::function<void(const
     const ArtifactCache cache = CurrentCache();
     if (auto cached = Cached(cache, id, false, static_cast<const Record*>(nullptr))) {
         if (onSuccess) onSuccess(*cached);
+        return;
+    }
+    // A stale copy whose write has not reached the server yet is newer than anything the server holds.
+    if (auto stale = Cached(cache, id, true, static_cast<const Record*>(nullptr)); stale && HasQueuedWrite(id, WireBody(*stale))) {
+        if (onSuccess) onSuccess(*stale);
         return;
     }
     if (!HasServerSession()) {

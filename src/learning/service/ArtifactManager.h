@@ -30,7 +30,8 @@ class StudentSessionManager;
 /// under way when the scene goes away ends without a callback). A
 /// reply asked for before a write of the same record does not replace the written copy. A
 /// login change marks the new student's cached records stale: they are asked of the server first and
-/// returned only when the server cannot answer, so work done offline is not lost.
+/// returned only when the server cannot answer, or at once while the write queue still holds the write of
+/// that very copy, so work done offline is not lost.
 class ArtifactManager : public ManagerBehaviour<ArtifactManager> {
 public:
     using TextCallback = std::function<void(const std::string&)>;

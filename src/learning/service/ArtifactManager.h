@@ -44,6 +44,13 @@ public:
     static constexpr std::string_view NoSessionError =
         "No valid session for retreiving Artifact from the server and no cached Artifact could be found.";
 
+    /// The body of an artifact upload in one piece; kept for callers that name it.
+    struct PostArtifactRequest {
+        Guid ID;
+        std::vector<std::uint8_t> Data;
+        std::string Text;
+    };
+
     /// Raised around every server read.
     engine::Event<> OnLoadingStarted;
     engine::Event<> OnLoadingCompleted;

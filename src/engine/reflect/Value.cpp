@@ -115,8 +115,7 @@ Value Value::EventRef(const Object* owner, SceneEventBase* event, const Type* ty
     return v;
 }
 
-ValueKind Value::Kind() const {
-    const auto k = static_cast<ValueKind>(data_.index());
+ValueKind Value::HandleKind(ValueKind k) const {
     if (k == ValueKind::Object && !std::get<Ref<Object>>(data_)) return ValueKind::None;
     if (k == ValueKind::Event) {
         auto& e = std::get<EventBox>(data_);

@@ -219,12 +219,13 @@ double Value::NumberAsDouble() const {
 
 void* Value::InstancePointer(const Type* target) const {
     if (!target) return nullptr;
-    switch (Kind()) {
-    case ValueKind::Object: {
-        Object* o = std::get<Ref<Object>>(data_).Get();
-        if (target->GetKind() == reflect::Kind::Object) return o;
+    // An object handle is resolved once here: member reads and writes on scene objects come this way.
+    if (const auto* ref = std::get_if<Ref<Object>>(&data_)) {
+        Object* o = ref->Get();
+        if (!o || target->GetKind() == reflect::Kind::Object) return o;
         return target->fromObject_ ? target->fromObject_(o) : nullptr;
     }
+    switch (Kind()) {
     case ValueKind::Record:
         return type_ ? type_->CastTo(std::get<RecordBox>(data_).p.get(), target) : nullptr;
     case ValueKind::Struct:
@@ -240,7 +241,7 @@ void* Value::InstancePointer(const Type* target) const {
 }
 
 void* Value::MutableInstancePointer(const Type* target) {
-    if (Kind() == ValueKind::Struct) MutableStructData();
+    if (std::holds_alternative<StructBox>(data_)) MutableStructData();
     return InstancePointer(target);
 }
 

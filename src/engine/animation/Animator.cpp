@@ -274,7 +274,7 @@ ZS_REFLECT(engine::Animator) {
         .Method("Play", static_cast<void (A::*)(std::string, int, float)>(&A::Play))
         .Method("Play", static_cast<void (A::*)(int, int, float)>(&A::Play))
         .Method("Update", static_cast<void (A::*)(float)>(&A::Update))
-        .Method("StringToHash", +[](std::string name) { return engine::StringToHash(name); });
+        .Method("StringToHash", &engine::StringToHash);
 }
 
 ZS_REFLECT(engine::AnimationEventHandlers) {

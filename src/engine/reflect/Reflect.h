@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -80,16 +81,97 @@ inline constexpr bool kPlainField = std::is_same_v<M, bool> || std::is_same_v<M,
                                     std::is_same_v<M, Color> || std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> ||
                                     std::is_same_v<M, Vector4>;
 
+[[noreturn]] void ThrowNotShared(const Value& v, const Type* wanted);
+
+/// Class types a reference parameter binds to in place: the argument's own object, record, boxed struct or text.
+template <class T>
+inline constexpr bool kInPlace = std::is_class_v<T> && !IsWrapper<T>::value && !std::is_same_v<T, Value> &&
+                                 !std::is_same_v<T, std::string_view> && !std::is_base_of_v<SceneEventBase, T>;
+
+/// One method argument read from its Value for the length of the call (the caller keeps the Values alive).
+/// Parameters by value or T&& get a copy of their own; const T& of a class type refers to the argument's instance.
+template <class A, class T = std::remove_cvref_t<A>, class = void>
+struct Arg {
+    static_assert(!std::is_lvalue_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>,
+                  "a T& method parameter must name an object or record type (shared by reference); take const T& or T");
+    static const Type* ParameterType() { return TypeOf<T>(); }
+    explicit Arg(const Value& v) : held(FromValue<T>(v)) {}
+    decltype(auto) Get() {
+        if constexpr (std::is_lvalue_reference_v<A>) {
+            return static_cast<A>(held);
+        } else {
+            return std::move(held);
+        }
+    }
+    T held;
+};
+template <class A, class T>
+struct Arg<A, T, std::enable_if_t<std::is_lvalue_reference_v<A> && kInPlace<T>>> {
+    static constexpr bool kMutable = !std::is_const_v<std::remove_reference_t<A>>;
+    static_assert(!kMutable || !kNative<T>, "a T& method parameter cannot name a basic type; take const T& or T");
+    static const Type* ParameterType() { return TypeOf<T>(); }
+    explicit Arg(const Value& v) : p(static_cast<T*>(v.InstancePointer(TypeOf<T>()))) {
+        // A boxed struct is the argument's own copy: writes through T& would be lost or reach other copies.
+        if (kMutable && p && v.Kind() != ValueKind::Object && v.Kind() != ValueKind::Record) ThrowNotShared(v, TypeOf<T>());
+        if (!p) ThrowWrongArgument(v, TypeOf<T>());
+    }
+    A Get() { return *p; }
+    T* p;
+};
+template <class A>
+struct Arg<A, Value, std::enable_if_t<std::is_lvalue_reference_v<A>>> {
+    static_assert(std::is_const_v<std::remove_reference_t<A>>, "take const Value& or Value");
+    static const Type* ParameterType() { return TypeOf<Value>(); }
+    explicit Arg(const Value& v) : value(v) {}
+    const Value& Get() { return value; }
+    const Value& value;
+};
+template <class A>
+struct Arg<A, std::string_view> {
+    static const Type* ParameterType() { return TypeOf<std::string>(); }
+    explicit Arg(const Value& v) : text(v.AsString()) {}
+    std::string_view Get() { return text; }
+    std::string_view text;
+};
+template <class A>
+struct Arg<A, const char*> {
+    static const Type* ParameterType() { return TypeOf<std::string>(); }
+    explicit Arg(const Value& v) : text(v.AsString().c_str()) {}
+    const char* Get() { return text; }
+    const char* text;
+};
+
 template <class Args, std::size_t... I>
 std::vector<const Type*> ParameterTypes(std::index_sequence<I...>) {
-    return {TypeOf<std::tuple_element_t<I, Args>>()...};
+    return {Arg<std::tuple_element_t<I, Args>>::ParameterType()...};
 }
 
+template <class R>
+inline constexpr bool kTextReturn =
+    std::is_same_v<std::remove_cvref_t<R>, std::string_view> || std::is_same_v<std::remove_cvref_t<R>, const char*>;
+template <class R>
+inline constexpr bool kObjectReturn = std::is_lvalue_reference_v<R> && std::is_class_v<std::remove_cvref_t<R>> &&
+                                      (std::is_base_of_v<Object, std::remove_cvref_t<R>> || std::is_polymorphic_v<std::remove_cvref_t<R>>);
+
+template <class R>
+const Type* ReturnType() {
+    if constexpr (kTextReturn<R>) {
+        return TypeOf<std::string>();
+    } else {
+        return TypeOf<R>();
+    }
+}
+
+/// The result as a Value: references to data are copied, references to objects become handles, text views text.
 template <class R, class Call>
 Value Returning(Call&& call) {
     if constexpr (std::is_void_v<R>) {
         call();
         return {};
+    } else if constexpr (kTextReturn<R>) {
+        return Value(call());
+    } else if constexpr (kObjectReturn<R>) {
+        return ToValue(&call());
     } else {
         return ToValue<std::remove_cvref_t<R>>(call());
     }
@@ -97,7 +179,8 @@ Value Returning(Call&& call) {
 
 } // namespace detail
 
-/// Makes a Method from a member function pointer (instance) or a free function pointer (static).
+/// Makes a Method from a member function pointer (instance) or a free function pointer (static). Parameters
+/// may be T, const T&, T&&, std::string_view and const char* (text), and T& for objects and records.
 /// `self` is taken as T for members (declared on T or a base of T).
 template <class T, class F>
 Method MakeMethod(std::string name, F fn) {
@@ -107,21 +190,24 @@ Method MakeMethod(std::string name, F fn) {
     Method m;
     m.name = name;
     m.declaringType = TypeOf<T>();
-    m.returnType = TypeOf<typename Tr::Return>();
+    m.returnType = detail::ReturnType<typename Tr::Return>();
     m.parameters = detail::ParameterTypes<Args>(std::make_index_sequence<n>{});
     m.isStatic = !Tr::kMember;
     m.invoke = [fn, name](Value& self, std::span<const Value> args) -> Value {
         if (args.size() != n) throw ArgumentError(detail::CountMessage(name, n, args.size()));
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            [[maybe_unused]] T* t = nullptr;
+            if constexpr (Tr::kMember) t = Tr::kConst ? detail::Self<T>(self) : detail::MutableSelf<T>(self);
+            // Braces read the arguments left to right; what they hold lives until the call returns.
+            [[maybe_unused]] std::tuple<detail::Arg<std::tuple_element_t<I, Args>>...> read{
+                detail::Arg<std::tuple_element_t<I, Args>>(args[I])...};
             if constexpr (Tr::kMember) {
                 using C = typename Tr::Class;
                 static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "method of another class");
-                T* t = Tr::kConst ? detail::Self<T>(self) : detail::MutableSelf<T>(self);
                 return detail::Returning<typename Tr::Return>(
-                    [&]() -> decltype(auto) { return (static_cast<C*>(t)->*fn)(FromValue<std::tuple_element_t<I, Args>>(args[I])...); });
+                    [&]() -> decltype(auto) { return (static_cast<C*>(t)->*fn)(std::get<I>(read).Get()...); });
             } else {
-                return detail::Returning<typename Tr::Return>(
-                    [&]() -> decltype(auto) { return fn(FromValue<std::tuple_element_t<I, Args>>(args[I])...); });
+                return detail::Returning<typename Tr::Return>([&]() -> decltype(auto) { return fn(std::get<I>(read).Get()...); });
             }
         }(std::make_index_sequence<n>{});
     };

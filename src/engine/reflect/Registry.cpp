@@ -257,10 +257,6 @@ void SetModule(Type& t, std::string module) { TypeAccess::SetModule(t, std::move
 std::string DefaultName(const char* cppName, std::string& module) {
     std::string name = cppName;
     if (name.rfind("::", 0) == 0) name.erase(0, 2);
-    if (name.rfind("engine::", 0) == 0) {
-        module = std::string(kEngineModule);
-        return name.substr(8);
-    }
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
@@ -269,6 +265,10 @@ std::string DefaultName(const char* cppName, std::string& module) {
         } else if (name[i] != ' ') {
             out += name[i];
         }
+    }
+    if (out.rfind("engine.", 0) == 0) {
+        module = std::string(kEngineModule);
+        return out.substr(7);
     }
     const auto dot = out.find('.');
     module = dot == std::string::npos ? "App" : out.substr(0, dot);
@@ -287,6 +287,12 @@ void ThrowWrongArgument(const Value& v, const Type* wanted) {
 void ThrowWrongInstance(const Value& v, const Type* wanted) {
     const Type* t = v.GetType();
     throw ArgumentError("Object of type " + (t ? t->FullName() : std::string("null")) + " is not an instance of " + wanted->FullName());
+}
+
+void ThrowNotShared(const Value& v, const Type* wanted) {
+    const Type* t = v.GetType();
+    throw ArgumentError("A copied " + (t ? t->FullName() : std::string("value")) + " cannot be passed by reference as " +
+                        wanted->FullName() + "; only objects and records can");
 }
 
 void ThrowReadOnly(const std::string& member) { throw NotSupportedError(member + " cannot be written"); }

@@ -112,8 +112,7 @@ std::vector<std::string> StringExtensions::ToWordsWithSurnameTitle(std::string_v
 } // namespace ZestLib
 
 ZS_REFLECT(ZestLib::StringExtensions) {
-    type.Extension("AddSpacing", +[](std::string s) { return ZestLib::StringExtensions::AddSpacing(s); })
-        .Extension("WithoutHomographAnnotation",
-                   +[](std::string s) { return ZestLib::StringExtensions::WithoutHomographAnnotation(s); })
+    type.Extension("AddSpacing", &ZestLib::StringExtensions::AddSpacing)
+        .Extension("WithoutHomographAnnotation", &ZestLib::StringExtensions::WithoutHomographAnnotation)
         .Extension("ToWords", +[](std::string s) { return ZestLib::StringExtensions::ToWords(s); });
 }

@@ -131,7 +131,7 @@ ZS_REFLECT(ZestLib::TransformExtensions) {
     using ZestLib::TransformExtensions;
     type.Extension("GetFullPath", +[](engine::SceneObject* o) { return TransformExtensions::GetFullPath(o); })
         .Extension("HierarchyDepth", +[](engine::SceneObject* o) { return TransformExtensions::HierarchyDepth(o); })
-        .Extension("FindDeep", +[](engine::SceneObject* o, std::string name) { return TransformExtensions::FindDeep(o, name); })
+        .Extension("FindDeep", &TransformExtensions::FindDeep)
         .Extension("SortChildren", +[](engine::SceneObject* o) { TransformExtensions::SortChildren(o); })
         .Extension("DestroyChildren", +[](engine::SceneObject* o) { TransformExtensions::DestroyChildren(o); })
         .Extension("DisableChildren", +[](engine::SceneObject* o) { TransformExtensions::DisableChildren(o); })

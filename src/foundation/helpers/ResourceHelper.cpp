@@ -3,7 +3,7 @@
 #include "engine/reflect/Reflect.h"
 
 ZS_REFLECT(ZestLib::ResourceHelper) {
-    type.Base<engine::Behaviour>().Method("UnloadUnusedAssets", &ZestLib::ResourceHelper::UnloadUnusedAssets);
+    type.Base<engine::Behaviour>().Method("UnloadUnsusedAssets", &ZestLib::ResourceHelper::UnloadUnsusedAssets);
 }
 
 ZS_REFLECT(ZestLib::TextureUtilities::Orientation) {

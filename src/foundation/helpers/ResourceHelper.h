@@ -8,8 +8,8 @@ namespace ZestLib {
 class ResourceHelper : public engine::Behaviour {
 public:
     /// Resources are shared and freed as soon as their last user lets go, so there is never an unused one
-    /// left to unload; the operation stays for the scenes that call it.
-    void UnloadUnusedAssets() {}
+    /// left to unload; the operation stays, under the name scenes call it by.
+    void UnloadUnsusedAssets() {}
 };
 
 /// How a camera image is turned before use.

@@ -25,7 +25,7 @@ void ValueBase::Load(const Json& token, bool addNonExisting) {
     EventExtensions::SafeInvoke(onLoadCompleted);
 }
 
-void ValueBase::LoadText(std::string json) {
+void ValueBase::LoadText(const std::string& json) {
     Json token = Json::parse(json, nullptr, false);
     if (token.is_discarded()) throw engine::reflect::ParseError("The text is not JSON.");
     Load(token, true);
@@ -142,13 +142,13 @@ ZS_REFLECT(ZestLib::ValueBase) {
         .Field("onLoadCompleted", &ValueBase::onLoadCompleted)
         .Property("Value", &ValueBase::Value, &ValueBase::SetJson)
         .Property("Children", [](ValueBase& v) { return v.Children(); }, [](ValueBase& v, ValueBase::ChildMap m) { v.SetChildren(std::move(m)); })
-        .Method("Load", &ValueBase::LoadToken)
+        .Method("Load", &ValueBase::Load)
         .Method("Load", &ValueBase::LoadText)
         .Method("Load", &ValueBase::LoadFrom)
         .Method("Save", &ValueBase::Save)
-        .Method("IsValid", &ValueBase::CheckValid)
+        .Method("IsValid", &ValueBase::IsValid)
         .Method("GetChild", static_cast<ValueBase* (ValueBase::*)(std::string)>(&ValueBase::GetChild))
         .Method("ToString", &ValueBase::ToString)
-        .Method("Create", +[](ZestLib::Json token, bool addNonExisting, std::string name) { return ValueBase::Create(token, addNonExisting, std::move(name)); })
-        .Method("IsGuid", +[](std::string val) { return ValueBase::IsGuid(val); });
+        .Method("Create", static_cast<ValueBase* (*)(const ZestLib::Json&, bool, std::string)>(&ValueBase::Create))
+        .Method("IsGuid", &ValueBase::IsGuid);
 }

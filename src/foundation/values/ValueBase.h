@@ -33,11 +33,9 @@ public:
     /// engine::reflect::ConversionError; members loaded before it keep their new values.
     void Load(const Json& token, bool addNonExisting);
     /// Parses the text (engine::reflect::ParseError when it is not JSON) and loads it, adding members.
-    void LoadText(std::string json);
+    void LoadText(const std::string& json);
     /// Loads the other value's JSON form, adding members; nothing for a missing value.
     void LoadFrom(const ValueBase* valueToCopy);
-    /// Load for bindings and scene events, which hand over their own copy.
-    void LoadToken(Json token, bool addNonExisting) { Load(token, addNonExisting); }
 
     /// The JSON form (Save); bindings read and write values through this property.
     Json Value() const { return Save(); }
@@ -57,8 +55,6 @@ public:
 
     /// Checks the content; `context` names the value's place in messages.
     virtual bool IsValid(const std::string& context) = 0;
-    /// IsValid for bindings and scene events.
-    bool CheckValid(std::string context) { return IsValid(context); }
     /// The JSON form; null stands for "nothing".
     virtual Json Save() const = 0;
     /// Calls visited with this value; composites go on into their members.

@@ -150,5 +150,9 @@ ZS_REFLECT(ZestLib::StudentSessionManager) {
         .Property("IsGlobalDemoSession", &StudentSessionManager::IsGlobalDemoSession)
         .Property("GetStudentSessionURL", &StudentSessionManager::GetStudentSessionURL)
         .Method("ResetSession", &StudentSessionManager::ResetSession)
-        .Method("Changed", &StudentSessionManager::Changed);
+        .Method("Changed", &StudentSessionManager::Changed)
+        .Method("SetFromJson", &StudentSessionManager::SetFromJson)
+        .Method("CreateDemoSession", &StudentSessionManager::CreateDemoSession)
+        .Method("UncompleteActivity", &StudentSessionManager::UncompleteActivity)
+        .Method("IsDemoCourse", &StudentSessionManager::IsDemoCourse);
 }

@@ -1,0 +1,5 @@
+#include "learning/service/ServiceSession.h"
+
+#include "engine/reflect/Reflect.h"
+
+ZS_REFLECT(ZestLib::Internal::ServiceSession) { type.Base<engine::Behaviour>(); }

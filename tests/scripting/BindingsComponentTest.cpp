@@ -158,6 +158,19 @@ TEST_F(BindingsTest, DestroyedSourceNeitherCopiesNorCompletes) {
     EXPECT_EQ(completes, 0);
 }
 
+TEST_F(BindingsTest, TargetDestroyedAfterAFirstCopyStopsTheBinding) {
+    auto* b = MakeBinding("a", "a", BindingDirection::TargetToSource);
+    dst->a = 3;
+    b->Refresh();
+    EXPECT_EQ(src->a, 3);
+    dst->a = 4;
+    world->Destroy(dst->Owner());
+    world.Step();
+    b->Refresh();
+    EXPECT_EQ(src->a, 3);
+    EXPECT_EQ(completes, 1);
+}
+
 TEST_F(BindingsTest, UnresolvedStatementStillCompletes) {
     MakeBinding("missing", "a")->Refresh();
     EXPECT_EQ(completes, 1);

@@ -143,6 +143,8 @@ bool Value::IsNumber() const {
 }
 
 const Type* Value::GetType() const {
+    // Handles come first: a binding asks this of its source and target every frame.
+    if (const auto* ref = std::get_if<Ref<Object>>(&data_)) return !ref->Get() ? nullptr : type_ ? type_ : Registry::Builtins().object;
     const auto& b = Registry::Builtins();
     switch (Kind()) {
     case ValueKind::None: return nullptr;

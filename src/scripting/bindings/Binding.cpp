@@ -96,15 +96,18 @@ const std::vector<IBindingConverter*>& Binding::Converters() {
 
 void Binding::Refresh() {
     Value src = Source();
-    if (src.IsNone()) return;
-    Guarded([&] { RefreshUnguarded(src); });
+    // GetType is null exactly for None: one check of the handle in place of two.
+    const engine::reflect::Type* srcType = src.GetType();
+    if (!srcType) return;
+    Guarded([&] { RefreshUnguarded(src, srcType); });
 }
 
-void Binding::RefreshUnguarded(Value& src) {
-    if (src.GetType() != sourceBinder_.Type()) sourceBinder_ = Binder::FromBindingStatement(src, sourceMemberName, nullptr, this);
+void Binding::RefreshUnguarded(Value& src, const engine::reflect::Type* srcType) {
+    if (srcType != sourceBinder_.Type()) sourceBinder_ = Binder::FromBindingStatement(src, sourceMemberName, nullptr, this);
     Value tgt = Target();
-    if (tgt.IsNone()) return;
-    if (tgt.GetType() != targetBinder_.Type()) {
+    const engine::reflect::Type* tgtType = tgt.GetType();
+    if (!tgtType) return;
+    if (tgtType != targetBinder_.Type()) {
         const auto& converters = Converters();
         const engine::reflect::Type* hint = nullptr;
         if (!converters.empty()) hint = converters.back()->TargetHintType();

@@ -86,7 +86,7 @@ private:
         const engine::reflect::Member* to = nullptr;
     };
 
-    void RefreshUnguarded(engine::reflect::Value& src);
+    void RefreshUnguarded(engine::reflect::Value& src, const engine::reflect::Type* srcType);
     void CopyValue(bool toTarget, engine::reflect::Value& sourceObject, engine::reflect::Value& targetObject);
     /// True when the copy was made directly.
     bool TryDirectCopy(bool toTarget, const Binder& from, const Binder& to, engine::reflect::Value& fromObject,

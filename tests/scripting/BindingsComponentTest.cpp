@@ -25,7 +25,17 @@ public:
     void Poke() { ++calls; }
 };
 
+/// Its "a" is text, and a derived class reads it from here.
+class TextModel : public engine::Behaviour {
+public:
+    std::string a;
+};
+class DerivedTextModel : public TextModel {};
+
 } // namespace bindingscomp
+
+ZS_REFLECT(bindingscomp::TextModel) { type.Base<engine::Behaviour>().Field("a", &bindingscomp::TextModel::a); }
+ZS_REFLECT(bindingscomp::DerivedTextModel) { type.Base<bindingscomp::TextModel>(); }
 
 ZS_REFLECT(bindingscomp::Model) {
     using M = bindingscomp::Model;
@@ -99,6 +109,32 @@ TEST_F(BindingsTest, BothCopiesTheChangedSideAndIsQuietWhenNothingChanged) {
     EXPECT_EQ(completes, 3);
 }
 
+TEST_F(BindingsTest, RetargetedBindingCopiesIntoTheNewTargetsOwnFieldType) {
+    auto* b = MakeBinding("a", "a");
+    src->a = 3;
+    b->Refresh();
+    EXPECT_EQ(dst->a, 3);
+
+    auto* text = world.Create("text")->AddComponent<bindingscomp::TextModel>();
+    b->target = text;
+    src->a = 4;
+    b->Refresh();
+    EXPECT_EQ(text->a, "4") << "an int field into a text field converts";
+
+    auto* derived = world.Create("derived")->AddComponent<bindingscomp::DerivedTextModel>();
+    derived->a = "x";
+    b->source = derived;
+    b->Refresh();
+    EXPECT_EQ(text->a, "x") << "a field declared on a base of the runtime type";
+
+    b->target = dst;
+    b->source = src;
+    src->a = 5;
+    b->Refresh();
+    EXPECT_EQ(dst->a, 5);
+    EXPECT_EQ(completes, 4);
+}
+
 TEST_F(BindingsTest, BothComparesJsonByContent) {
     auto* b = MakeBinding("data", "data", BindingDirection::Both);
     src->data = engine::Json{{"k", 1}};
@@ -120,6 +156,19 @@ TEST_F(BindingsTest, DestroyedSourceNeitherCopiesNorCompletes) {
     b->Refresh();
     EXPECT_EQ(dst->a, 0);
     EXPECT_EQ(completes, 0);
+}
+
+TEST_F(BindingsTest, TargetDestroyedAfterAFirstCopyStopsTheBinding) {
+    auto* b = MakeBinding("a", "a", BindingDirection::TargetToSource);
+    dst->a = 3;
+    b->Refresh();
+    EXPECT_EQ(src->a, 3);
+    dst->a = 4;
+    world->Destroy(dst->Owner());
+    world.Step();
+    b->Refresh();
+    EXPECT_EQ(src->a, 3);
+    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(BindingsTest, UnresolvedStatementStillCompletes) {

@@ -74,6 +74,13 @@ T* MutableSelf(Value& instance) {
     return static_cast<T*>(p);
 }
 
+/// Field types with Member::address and Member::assign: exactly one C++ type per registered type.
+template <class M>
+inline constexpr bool kPlainField = std::is_same_v<M, bool> || std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> ||
+                                    std::is_same_v<M, float> || std::is_same_v<M, double> || std::is_same_v<M, std::string> ||
+                                    std::is_same_v<M, Color> || std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> ||
+                                    std::is_same_v<M, Vector4>;
+
 [[noreturn]] void ThrowNotShared(const Value& v, const Type* wanted);
 
 /// Class types a reference parameter binds to in place: the argument's own object, record, boxed struct or text.
@@ -263,6 +270,10 @@ public:
                     M x = FromValue<M>(v);
                     static_cast<C*>(detail::MutableSelf<T>(inst))->*member = std::move(x);
                 };
+            if constexpr (detail::kPlainField<M>) {
+                f.address = [member](void* self) -> void* { return &(static_cast<C*>(static_cast<T*>(self))->*member); };
+                f.assign = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+            }
         }
         t_.fields_.push_back(std::move(f));
         return *this;

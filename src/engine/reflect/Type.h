@@ -55,6 +55,11 @@ struct Member {
     std::function<void(Value& instance, const Value& value)> set;
     /// Scene-event fields only: the event object inside the instance, nullptr for a wrong instance.
     std::function<SceneEventBase*(const Value& instance)> event;
+    /// Writable fields of a plain type (bool, int, int64, float, double, text, colour, vectors; one C++ type
+    /// each): the field inside a pointer to the declaring type, and an assignment between two fields of the
+    /// same `type`. They let per-frame copies skip boxing; empty for every other member.
+    std::function<void*(void* instance)> address;
+    void (*assign)(void* to, const void* from) = nullptr;
 
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }

@@ -156,7 +156,12 @@ void InitDefault(Type& t) {
             t.base_ = {TypeOf<Object>(), [](void* p) -> void* { return static_cast<Object*>(static_cast<T*>(p)); }};
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             t.objectFactory_ = [] { return std::unique_ptr<Object>(new T()); };
-        t.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        t.fromObject_ = [](Object* o) -> void* {
+            // Most reads are on an object of exactly T: that needs no search of the class hierarchy.
+            if constexpr (requires(Object* p) { static_cast<T*>(p); })
+                if (o && &typeid(*o) == &typeid(T)) return static_cast<T*>(o);
+            return dynamic_cast<T*>(o);
+        };
     } else if constexpr (std::is_base_of_v<SceneEventBase, T>) {
         t.kind_ = Kind::Event;
         // A named event kind takes its argument from the engine event it derives from.

@@ -115,8 +115,7 @@ Value Value::EventRef(const Object* owner, SceneEventBase* event, const Type* ty
     return v;
 }
 
-ValueKind Value::Kind() const {
-    const auto k = static_cast<ValueKind>(data_.index());
+ValueKind Value::HandleKind(ValueKind k) const {
     if (k == ValueKind::Object && !std::get<Ref<Object>>(data_)) return ValueKind::None;
     if (k == ValueKind::Event) {
         auto& e = std::get<EventBox>(data_);
@@ -144,6 +143,8 @@ bool Value::IsNumber() const {
 }
 
 const Type* Value::GetType() const {
+    // Handles come first: a binding asks this of its source and target every frame.
+    if (const auto* ref = std::get_if<Ref<Object>>(&data_)) return !ref->Get() ? nullptr : type_ ? type_ : Registry::Builtins().object;
     const auto& b = Registry::Builtins();
     switch (Kind()) {
     case ValueKind::None: return nullptr;
@@ -220,12 +221,13 @@ double Value::NumberAsDouble() const {
 
 void* Value::InstancePointer(const Type* target) const {
     if (!target) return nullptr;
-    switch (Kind()) {
-    case ValueKind::Object: {
-        Object* o = std::get<Ref<Object>>(data_).Get();
-        if (target->GetKind() == reflect::Kind::Object) return o;
+    // An object handle is resolved once here: member reads and writes on scene objects come this way.
+    if (const auto* ref = std::get_if<Ref<Object>>(&data_)) {
+        Object* o = ref->Get();
+        if (!o || target->GetKind() == reflect::Kind::Object) return o;
         return target->fromObject_ ? target->fromObject_(o) : nullptr;
     }
+    switch (Kind()) {
     case ValueKind::Record:
         return type_ ? type_->CastTo(std::get<RecordBox>(data_).p.get(), target) : nullptr;
     case ValueKind::Struct:
@@ -241,7 +243,7 @@ void* Value::InstancePointer(const Type* target) const {
 }
 
 void* Value::MutableInstancePointer(const Type* target) {
-    if (Kind() == ValueKind::Struct) MutableStructData();
+    if (std::holds_alternative<StructBox>(data_)) MutableStructData();
     return InstancePointer(target);
 }
 

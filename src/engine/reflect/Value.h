@@ -102,7 +102,10 @@ public:
     static Value EventRef(const Object* owner, SceneEventBase* event, const Type* type);
 
     /// Object and Event values whose object was destroyed read as None.
-    ValueKind Kind() const;
+    ValueKind Kind() const {
+        const auto k = static_cast<ValueKind>(data_.index());
+        return k == ValueKind::Object || k == ValueKind::Event ? HandleKind(k) : k;
+    }
     bool IsNone() const { return Kind() == ValueKind::None; }
     /// An object or event handle whose object has been destroyed (it reads as None); false for a null handle.
     bool IsDestroyed() const;
@@ -179,6 +182,8 @@ private:
                                  std::shared_ptr<ValueList>, std::shared_ptr<ValueDictionary>, StructBox, EventBox>;
 
     [[noreturn]] void WrongKind(ValueKind wanted) const;
+    /// Kind of an object or event handle: None once its object is gone.
+    ValueKind HandleKind(ValueKind k) const;
 
     Storage data_;
     const Type* type_ = nullptr; // enums, objects, records, lists, dictionaries, structs, events

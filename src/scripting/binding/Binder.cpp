@@ -102,8 +102,8 @@ const reflect::Type* Binder::TypeOfSetter(const Value& instance) const {
     return getter_ ? getter_->TypeOfSetter(instance) : nullptr;
 }
 
-bool Binder::IsInitialized() const {
-    return type_ && ((getter_ && getter_->IsInitialized()) || (setter_ && setter_->IsInitialized()));
-}
+Binder::Binder(const reflect::Type* type, BindPtr getter, BindPtr setter)
+    : type_(type), getter_(std::move(getter)), setter_(std::move(setter)),
+      initialized_(type_ && ((getter_ && getter_->IsInitialized()) || (setter_ && setter_->IsInitialized()))) {}
 
 } // namespace ZestLib

@@ -36,8 +36,7 @@ public:
     using FactoryList = std::array<Factory, static_cast<std::size_t>(BindSlot::Count)>;
 
     Binder() = default;
-    Binder(const engine::reflect::Type* type, BindPtr getter, BindPtr setter)
-        : type_(type), getter_(std::move(getter)), setter_(std::move(setter)) {}
+    Binder(const engine::reflect::Type* type, BindPtr getter, BindPtr setter);
 
     /// Builds the factory list when it is absent; run once at start-up before scenes resolve bindings.
     static void EnsureBindTypes();
@@ -66,7 +65,8 @@ public:
     void SetValue(engine::reflect::Value& instance, const engine::reflect::Value& value) const;
     const engine::reflect::Type* TypeOfGetter(const engine::reflect::Value& instance) const;
     const engine::reflect::Type* TypeOfSetter(const engine::reflect::Value& instance) const;
-    bool IsInitialized() const;
+    /// Binds do not change once made, so this is known from the start.
+    bool IsInitialized() const { return initialized_; }
     const engine::reflect::Type* Type() const { return type_; }
     const BindPtr& Getter() const { return getter_; }
     const BindPtr& Setter() const { return setter_; }
@@ -75,6 +75,7 @@ private:
     const engine::reflect::Type* type_ = nullptr;
     BindPtr getter_;
     BindPtr setter_;
+    bool initialized_ = false;
 };
 
 } // namespace ZestLib

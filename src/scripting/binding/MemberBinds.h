@@ -18,6 +18,7 @@ public:
     const engine::reflect::Type* TypeOfSetter(const engine::reflect::Value&) const override { return member_->type; }
     bool IsInitialized() const override { return member_ != nullptr; }
     bool CanWrite() const { return member_->CanWrite(); }
+    const engine::reflect::Member* GetMember() const { return member_; }
 
 private:
     const engine::reflect::Member* member_;

@@ -9,6 +9,7 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
+#include "scripting/binding/MemberBinds.h"
 
 #include <cxxabi.h>
 
@@ -41,7 +42,8 @@ const engine::reflect::Type* RuntimeTypeOf(const Value& v) { return v.IsNone() ?
 Value BindingBase::ValueOf(const engine::Ref<engine::Object>& ref, ObjectValueCache& cache) {
     engine::Object* object = ref.Get();
     if (!object) return {};
-    if (cache.ref.Get() != object) {
+    // A live object has one id: the same id names the same object, a stale one never resolves again.
+    if (cache.ref.Id() != ref.Id()) {
         cache.ref = ref;
         cache.value = Value::FromObject(object);
     }
@@ -93,17 +95,19 @@ const std::vector<IBindingConverter*>& Binding::Converters() {
 }
 
 void Binding::Refresh() {
-    if (Source().IsNone()) return;
-    Guarded([this] { RefreshUnguarded(); });
+    Value src = Source();
+    // GetType is null exactly for None: one check of the handle in place of two.
+    const engine::reflect::Type* srcType = src.GetType();
+    if (!srcType) return;
+    Guarded([&] { RefreshUnguarded(src, srcType); });
 }
 
-void Binding::RefreshUnguarded() {
-    Value src = Source();
-    if (src.IsNone()) return; // destroyed
-    if (src.GetType() != sourceBinder_.Type()) sourceBinder_ = Binder::FromBindingStatement(src, sourceMemberName, nullptr, this);
+void Binding::RefreshUnguarded(Value& src, const engine::reflect::Type* srcType) {
+    if (srcType != sourceBinder_.Type()) sourceBinder_ = Binder::FromBindingStatement(src, sourceMemberName, nullptr, this);
     Value tgt = Target();
-    if (tgt.IsNone()) return;
-    if (tgt.GetType() != targetBinder_.Type()) {
+    const engine::reflect::Type* tgtType = tgt.GetType();
+    if (!tgtType) return;
+    if (tgtType != targetBinder_.Type()) {
         const auto& converters = Converters();
         const engine::reflect::Type* hint = nullptr;
         if (!converters.empty()) hint = converters.back()->TargetHintType();
@@ -146,6 +150,8 @@ void Binding::CopyValue(bool toTarget, Value& sourceObject, Value& targetObject)
     Value& fromObject = toTarget ? sourceObject : targetObject;
     Value& toObject = toTarget ? targetObject : sourceObject;
 
+    if (!logConversions && !logBindings && TryDirectCopy(toTarget, from, to, fromObject, toObject)) return;
+
     Value value = from.GetValue(fromObject);
     const engine::reflect::Type* type = from.TypeOfGetter(fromObject);
     std::string trail;
@@ -156,10 +162,33 @@ void Binding::CopyValue(bool toTarget, Value& sourceObject, Value& targetObject)
         if (logConversions) trail += " to " + value.ToString();
     }
     if (logConversions) engine::Debug::Log(trail, this);
+    // A value already of the setter's type passes through Convert unchanged: skip the call.
     if (const engine::reflect::Type* setterType = to.TypeOfSetter(toObject))
-        value = engine::reflect::Convert(value, type, setterType, this);
+        if (setterType != type || value.IsNone()) value = engine::reflect::Convert(value, type, setterType, this);
     to.SetValue(toObject, value);
     if (logBindings) engine::Debug::Log("Binding: " + value.ToString() + " -> " + toObject.ToString(), this);
+}
+
+bool Binding::TryDirectCopy(bool toTarget, const Binder& from, const Binder& to, Value& fromObject, Value& toObject) {
+    DirectCopy& plan = directCopies_[toTarget ? 1 : 0];
+    if (plan.getter != from.Getter() || plan.setter != to.Setter()) {
+        plan = {from.Getter(), to.Setter(), nullptr, nullptr};
+        const auto* getter = dynamic_cast<const MemberBind*>(plan.getter.get());
+        const auto* setter = dynamic_cast<const MemberBind*>(plan.setter.get());
+        if (getter && setter && Converters().empty()) {
+            const engine::reflect::Member* a = getter->GetMember();
+            const engine::reflect::Member* b = setter->GetMember();
+            if (a && b && a->address && b->address && a->assign && a->type == b->type) plan.from = a, plan.to = b;
+        }
+    }
+    if (!plan.from) return false;
+    // A wrong instance takes the general path, which reports it.
+    void* self = fromObject.InstancePointer(plan.from->declaringType);
+    if (!self) return false;
+    void* other = toObject.MutableInstancePointer(plan.to->declaringType);
+    if (!other) return false;
+    plan.to->assign(plan.to->address(other), plan.from->address(self));
+    return true;
 }
 
 void Binding::ReceiveTemplate(const Value& item, const Value& /*listSource*/) {

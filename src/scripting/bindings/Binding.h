@@ -77,8 +77,20 @@ public:
     engine::reflect::Value Target() const;
 
 private:
-    void RefreshUnguarded();
+    /// A copy from one plain field straight into another of the same type, for a binding without
+    /// converters: no value is boxed. Found again whenever the binds it was made for change.
+    struct DirectCopy {
+        BindPtr getter; // held, so a rebuilt bind never takes the address of the one planned for
+        BindPtr setter;
+        const engine::reflect::Member* from = nullptr; // null: copy through values
+        const engine::reflect::Member* to = nullptr;
+    };
+
+    void RefreshUnguarded(engine::reflect::Value& src, const engine::reflect::Type* srcType);
     void CopyValue(bool toTarget, engine::reflect::Value& sourceObject, engine::reflect::Value& targetObject);
+    /// True when the copy was made directly.
+    bool TryDirectCopy(bool toTarget, const Binder& from, const Binder& to, engine::reflect::Value& fromObject,
+                       engine::reflect::Value& toObject);
     const std::vector<IBindingConverter*>& Converters();
 
     engine::reflect::Value sourceValue_;
@@ -86,6 +98,7 @@ private:
     bool valueInit_ = false;
     bool convertersGathered_ = false;
     std::vector<IBindingConverter*> converters_; // siblings on this object: they live as long as it does
+    DirectCopy directCopies_[2];                 // [1]: source to target, [0]: target to source
     mutable ObjectValueCache targetCache_;
 };
 

@@ -333,7 +333,13 @@ Value ConvertFromJson::ConvertToSource(const Value& input) {
 }
 
 const engine::reflect::Type* ConvertFromJson::TargetHintType() const {
-    return targetTypeName.empty() ? nullptr : TypeUtility::GetTypeByName(targetTypeName);
+    if (targetTypeName.empty()) return nullptr;
+    // Types are never removed, so a found type stays right; a name not found is looked up again.
+    if (!found_ || foundName_ != targetTypeName) {
+        found_ = TypeUtility::GetTypeByName(targetTypeName);
+        foundName_ = targetTypeName;
+    }
+    return found_;
 }
 
 bool ConvertIsSourceMatch::SameObject(const Value& a, const Value& b) {
@@ -355,8 +361,13 @@ Value ConvertIsSourceMatch::ConvertToTarget(const Value& input) {
         throw NotImplementedError("A member path is not supported here: " + otherSourceMemberName);
     if (other.IsNone()) return false;
     const engine::reflect::Type* type = other.GetType();
-    const engine::reflect::Member* member = type ? type->FindField(otherSourceMemberName) : nullptr;
-    if (!member && type) member = type->FindProperty(otherSourceMemberName);
+    if (type != memberType_ || otherSourceMemberName != memberName_) {
+        memberType_ = type;
+        memberName_ = otherSourceMemberName;
+        member_ = type ? type->FindField(otherSourceMemberName) : nullptr;
+        if (!member_ && type) member_ = type->FindProperty(otherSourceMemberName);
+    }
+    const engine::reflect::Member* member = member_;
     if (!member || !member->get) {
         engine::Debug::LogError("The Other Source did not have a member named " + otherSourceMemberName, this);
         return false;

@@ -244,6 +244,11 @@ public:
     Value ConvertToTarget(const Value& input) override;
     Value ConvertToSource(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+
+private:
+    // The type found for the name, kept so that a per-frame conversion looks no name up.
+    mutable std::string foundName_;
+    mutable const engine::reflect::Type* found_ = nullptr;
 };
 
 class ConvertIsSourceMatch : public BindingConverter {
@@ -254,6 +259,12 @@ public:
     static bool SameObject(const Value& a, const Value& b);
     Value ConvertToTarget(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+
+private:
+    // The member found on that type under that name, kept so that a per-frame conversion looks no name up.
+    const engine::reflect::Type* memberType_ = nullptr;
+    std::string memberName_;
+    const engine::reflect::Member* member_ = nullptr;
 };
 
 class ConvertThroughMethod : public BindingConverter {

@@ -117,3 +117,52 @@ TEST(MixerBackend, AClipThatEndsIsHeardToItsLastFrame) {
     EXPECT_FALSE(f.source->IsPlaying());
     EXPECT_EQ(heard, 4800u);
 }
+
+// The backend hears only the enabled sources it is told of: each way a source stops being one must let its
+// voice go, and coming back (in the same frame too) must be heard again, the other sources untouched.
+TEST(MixerBackend, SourcesThatLeaveAndComeBackAreReleasedAndHeardAgain) {
+    Fixture f;
+    auto clip = Level(0.1f, 1.0f);
+    f.source->loop = true;
+    f.source->SetClip(clip);
+    SceneObject* panel = f.w.Create("panel");
+    std::vector<AudioSource*> others;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = f.w.Create("other", panel)->AddComponent<AudioSource>();
+        s->loop = true;
+        s->SetClip(clip);
+        others.push_back(s);
+    }
+    f.source->Play();
+    for (auto* s : others) s->Play();
+    const float four = f.Frame().first;
+    ASSERT_EQ(f.mixer.ActiveVoices(), 4);
+    ASSERT_GT(four, 0.0f);
+
+    // Off and on again within one frame (playing again on enable): the voice restarts and stays one voice.
+    f.source->SetEnabled(false);
+    f.source->SetEnabled(true);
+    f.Frame();
+    EXPECT_EQ(f.mixer.ActiveVoices(), 4);
+    EXPECT_NEAR(f.Frame().first, four, 1e-5f);
+
+    // Destroyed while playing; the others (one moved in the list) go on.
+    f.w->Destroy(others[0]->Owner());
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(f.mixer.ActiveVoices(), 3);
+    auto* fresh = f.w.Create("fresh")->AddComponent<AudioSource>();
+    fresh->PlayOneShot(clip);
+    f.Frame();
+    EXPECT_EQ(f.mixer.ActiveVoices(), 4);
+
+    // Its object's parent made inactive, then active again: released, then playing from its clip's start.
+    panel->SetActive(false);
+    f.Frame();
+    EXPECT_EQ(f.mixer.ActiveVoices(), 2);
+    panel->SetActive(true);
+    f.Frame();
+    EXPECT_EQ(f.mixer.ActiveVoices(), 4);
+    EXPECT_NEAR(f.Frame().first, four, 1e-5f);
+    EXPECT_EQ(AudioSource::EnabledSources().size(), 4u);
+}

@@ -13,6 +13,11 @@ std::unique_ptr<AudioBackend>& Installed() {
     return backend;
 }
 float listenerVolume = 1;
+std::vector<Ref<AudioSource>>& EnabledList() {
+    // Never freed: a source may be freed after static destruction has begun.
+    static auto* sources = new std::vector<Ref<AudioSource>>();
+    return *sources;
+}
 } // namespace
 
 AudioBackend& AudioBackend::Current() { return *Installed(); }
@@ -94,11 +99,38 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     voices_.push_back(AudioVoice{std::move(clip), 0, volumeScale, true, engine::Time::FrameCount()});
 }
 
+const std::vector<Ref<AudioSource>>& AudioSource::EnabledSources() { return EnabledList(); }
+
+AudioSource::~AudioSource() { Unlist(); }
+
+void AudioSource::List() {
+    if (listed_ >= 0) return;
+    listed_ = static_cast<std::int32_t>(EnabledList().size());
+    EnabledList().emplace_back(this);
+}
+
+// Swap-and-pop; the moved source is listed, so alive, and learns its new place.
+void AudioSource::Unlist() {
+    if (listed_ < 0) return;
+    auto& list = EnabledList();
+    const auto at = static_cast<std::size_t>(listed_);
+    listed_ = -1;
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        if (AudioSource* moved = list[at].Get()) moved->listed_ = static_cast<std::int32_t>(at);
+    }
+    list.pop_back();
+}
+
 void AudioSource::OnEnable() {
+    List();
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Unlist();
+    Stop();
+}
 
 void AudioSource::Update() {
     if (paused_ || voices_.empty()) return;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     const std::vector<AudioVoice>& Voices() const { return voices_; }
     bool IsPaused() const { return paused_; }
 
+    /// The sources between their OnEnable and OnDisable, in no fixed order, so the device mixer finds
+    /// what may sound without walking the scenes. A source leaves it at the latest when it is freed.
+    static const std::vector<Ref<AudioSource>>& EnabledSources();
+
+    ~AudioSource() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -65,12 +71,15 @@ private:
     AudioVoice* OwnVoice();
     const AudioVoice* OwnVoice() const { return const_cast<AudioSource*>(this)->OwnVoice(); }
     void StopOwn();
+    void List();
+    void Unlist();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
     float pan_ = 0;
     bool paused_ = false;
     std::vector<AudioVoice> voices_;
+    std::int32_t listed_ = -1; // index in the enabled list
 };
 
 /// Marks where the scene is heard from; the volume applies to all audio.

@@ -104,22 +104,17 @@ const std::vector<Ref<AudioSource>>& AudioSource::EnabledSources() { return Enab
 AudioSource::~AudioSource() { Unlist(); }
 
 void AudioSource::List() {
-    if (listed_ >= 0) return;
-    listed_ = static_cast<std::int32_t>(EnabledList().size());
+    if (listed_) return;
+    listed_ = true;
     EnabledList().emplace_back(this);
 }
 
-// Swap-and-pop; the moved source is listed, so alive, and learns its new place.
+// Erased in place, not swapped with the last: which source the mixer serves first must not change when
+// another leaves. By id, so nothing in the list is read while objects are being freed.
 void AudioSource::Unlist() {
-    if (listed_ < 0) return;
-    auto& list = EnabledList();
-    const auto at = static_cast<std::size_t>(listed_);
-    listed_ = -1;
-    if (at + 1 != list.size()) {
-        list[at] = list.back();
-        if (AudioSource* moved = list[at].Get()) moved->listed_ = static_cast<std::int32_t>(at);
-    }
-    list.pop_back();
+    if (!listed_) return;
+    listed_ = false;
+    std::erase_if(EnabledList(), [id = Id()](const Ref<AudioSource>& r) { return r.Id() == id; });
 }
 
 void AudioSource::OnEnable() {

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,8 +57,8 @@ public:
     const std::vector<AudioVoice>& Voices() const { return voices_; }
     bool IsPaused() const { return paused_; }
 
-    /// The sources between their OnEnable and OnDisable, in no fixed order, so the device mixer finds
-    /// what may sound without walking the scenes. A source leaves it at the latest when it is freed.
+    /// The sources between their OnEnable and OnDisable, in the order they were enabled, so the device
+    /// mixer finds what may sound without walking the scenes. A source leaves it at the latest when freed.
     static const std::vector<Ref<AudioSource>>& EnabledSources();
 
     ~AudioSource() override;
@@ -79,7 +78,7 @@ private:
     float pan_ = 0;
     bool paused_ = false;
     std::vector<AudioVoice> voices_;
-    std::int32_t listed_ = -1; // index in the enabled list
+    bool listed_ = false; // in the enabled list
 };
 
 /// Marks where the scene is heard from; the volume applies to all audio.

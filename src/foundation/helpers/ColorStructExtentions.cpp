@@ -5,12 +5,7 @@
 #include <charconv>
 #include <vector>
 
-std::string ColorStructExtentions::Serialize(engine::Color colour) {
-    // Appended, not prefixed: GCC 12 at -O3 misreads the insert at the front of a temporary as an overlap.
-    std::string text = "#";
-    text += engine::ColorUtility::ToHtmlStringRGBA(colour);
-    return text;
-}
+std::string ColorStructExtentions::Serialize(engine::Color colour) { return "#" + engine::ColorUtility::ToHtmlStringRGBA(colour); }
 
 engine::Color ColorStructExtentions::DeserializeColor(std::string_view text) {
     if (auto c = engine::ColorUtility::ParseHtmlString(text)) return *c;

@@ -10,11 +10,15 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics2d/Colliders2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/storage/Folders.h"
 #include "engine/transform/Transform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -115,6 +119,28 @@ TEST_F(PhysicsTest, SharedMaterialEditReachesEveryUser) {
     mat->SetFriction(0); // sqrt(0 * 1) = 0: both must slide now
     w.Steps(60);
     for (int i = 0; i < 2; ++i) EXPECT_GT(Vector2::Distance(before[i], Pos(boxes[i])), 1.0f) << i;
+}
+
+TEST_F(PhysicsTest, SceneFilesNameOneSharedMaterialByItsResourceName) {
+    const auto content = w.TempFolder() / "content";
+    std::filesystem::create_directories(content / "Resources");
+    std::ofstream(content / "Resources" / "Ice.json") << R"({"friction": 0.05, "bounciness": 0.5})";
+    Folders::SetContent(content);
+    auto report = scene::LoadDocumentText(w.world(), R"({"objects": [
+      {"name": "A", "components": [{"type": "BoxCollider2D", "fields": {"SharedMaterial": "Ice"}},
+                                   {"type": "Rigidbody2D", "fields": {"SharedMaterial": "Ice"}}]},
+      {"name": "B", "components": [{"type": "CircleCollider2D", "fields": {"SharedMaterial": "Missing"}}]}]})",
+                                          "Scenes/Ice.json");
+    Folders::SetContent({});
+    ASSERT_EQ(report.roots.size(), 2u);
+    const auto& ice = report.roots[0]->GetComponent<BoxCollider2D>()->SharedMaterial();
+    ASSERT_TRUE(ice);
+    EXPECT_EQ(ice, report.roots[0]->GetComponent<Rigidbody2D>()->SharedMaterial()); // one instance, so edits reach both
+    EXPECT_EQ(ice->Name(), "Ice");
+    EXPECT_FLOAT_EQ(ice->Friction(), 0.05f);
+    EXPECT_FLOAT_EQ(ice->Bounciness(), 0.5f);
+    EXPECT_EQ(report.roots[1]->GetComponent<CircleCollider2D>()->SharedMaterial(), nullptr);
+    EXPECT_EQ(w.CountLog(LogType::Warning, "Missing"), 1);
 }
 
 TEST_F(PhysicsTest, MaterialsCombineByGeometricMeanAndMaximum) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ inline std::function<std::shared_ptr<T>(const std::filesystem::path&)> JsonAsset
         auto text = Files::ReadText(p);
         return text ? std::const_pointer_cast<T>(parse(*text, p.stem().string())) : nullptr;
     };
+}
+
+/// One asset per file while anything holds it, so every user that names the file shares it (an edit to
+/// it reaches them all). Null, and nothing kept, when the file cannot be read or parsed.
+template <class T>
+std::shared_ptr<T> SharedPerFile(const std::filesystem::path& path, std::shared_ptr<T> (*parse)(std::string_view, std::string)) {
+    static std::map<std::filesystem::path, std::weak_ptr<T>> loaded;
+    if (auto live = loaded[path].lock()) return live;
+    auto text = Files::ReadText(path);
+    auto asset = text ? parse(*text, path.stem().string()) : nullptr;
+    if (asset) loaded[path] = asset;
+    return asset;
 }
 
 /// Scene files name such an asset by its resource name ("sound/A"); null stays null. A missing resource

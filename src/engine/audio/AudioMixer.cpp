@@ -80,14 +80,7 @@ namespace {
 
 // One mixer per file while anything holds it, so every source routed into "AudioSpeedMixer" shares
 // its exposed parameters, as one asset would.
-std::shared_ptr<AudioMixer> LoadMixer(const std::filesystem::path& path) {
-    static std::map<std::filesystem::path, std::weak_ptr<AudioMixer>> loaded;
-    if (auto live = loaded[path].lock()) return live;
-    auto text = Files::ReadText(path);
-    auto mixer = text ? AudioMixer::FromJson(*text, path.stem().string()) : nullptr;
-    if (mixer) loaded[path] = mixer;
-    return mixer;
-}
+std::shared_ptr<AudioMixer> LoadMixer(const std::filesystem::path& path) { return SharedPerFile(path, &AudioMixer::FromJson); }
 
 const bool kindsRegistered = [] {
     Resources::RegisterLoader<AudioMixer>("audioMixer", {".json"}, &LoadMixer);

@@ -13,6 +13,11 @@ std::unique_ptr<AudioBackend>& Installed() {
     return backend;
 }
 float listenerVolume = 1;
+std::vector<Ref<AudioSource>>& EnabledList() {
+    // Never freed: a source may be freed after static destruction has begun.
+    static auto* sources = new std::vector<Ref<AudioSource>>();
+    return *sources;
+}
 } // namespace
 
 AudioBackend& AudioBackend::Current() { return *Installed(); }
@@ -94,11 +99,33 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     voices_.push_back(AudioVoice{std::move(clip), 0, volumeScale, true, engine::Time::FrameCount()});
 }
 
+const std::vector<Ref<AudioSource>>& AudioSource::EnabledSources() { return EnabledList(); }
+
+AudioSource::~AudioSource() { Unlist(); }
+
+void AudioSource::List() {
+    if (listed_) return;
+    listed_ = true;
+    EnabledList().emplace_back(this);
+}
+
+// Erased in place, not swapped with the last: which source the mixer serves first must not change when
+// another leaves. By id, so nothing in the list is read while objects are being freed.
+void AudioSource::Unlist() {
+    if (!listed_) return;
+    listed_ = false;
+    std::erase_if(EnabledList(), [id = Id()](const Ref<AudioSource>& r) { return r.Id() == id; });
+}
+
 void AudioSource::OnEnable() {
+    List();
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Unlist();
+    Stop();
+}
 
 void AudioSource::Update() {
     if (paused_ || voices_.empty()) return;

@@ -57,6 +57,11 @@ public:
     const std::vector<AudioVoice>& Voices() const { return voices_; }
     bool IsPaused() const { return paused_; }
 
+    /// The sources between their OnEnable and OnDisable, in the order they were enabled, so the device
+    /// mixer finds what may sound without walking the scenes. A source leaves it at the latest when freed.
+    static const std::vector<Ref<AudioSource>>& EnabledSources();
+
+    ~AudioSource() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -65,12 +70,15 @@ private:
     AudioVoice* OwnVoice();
     const AudioVoice* OwnVoice() const { return const_cast<AudioSource*>(this)->OwnVoice(); }
     void StopOwn();
+    void List();
+    void Unlist();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
     float pan_ = 0;
     bool paused_ = false;
     std::vector<AudioVoice> voices_;
+    bool listed_ = false; // in the enabled list
 };
 
 /// Marks where the scene is heard from; the volume applies to all audio.

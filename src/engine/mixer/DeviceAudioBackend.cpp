@@ -48,13 +48,10 @@ bool DeviceAudioBackend::Advance(AudioVoice& voice, float pitch, bool loop, doub
 
 void DeviceAudioBackend::Sync() {
     ++pass;
-    found.clear();
-    for (const auto& scene : world.Scenes()) {
-        for (const auto& root : scene->Roots()) root->GetComponentsInChildren(found);
-    }
-    for (AudioSource* source : found) {
-        if (!source->Enabled()) continue;
-        SourceMirrors& entry = sources[source];
+    for (const Ref<AudioSource>& handle : AudioSource::EnabledSources()) {
+        AudioSource* source = handle.Get();
+        if (!source || !InWorld(*source)) continue;
+        SourceMirrors& entry = sources[Key(source->Id())];
         entry.pass = pass;
         SyncSource(*source, entry);
     }
@@ -79,6 +76,14 @@ void DeviceAudioBackend::Sync() {
     }
     mixer.SetListenerVolume(AudioListener::Volume());
     mixer.Collect();
+}
+
+// Enabled is not enough: an object detached for destruction later this frame, or in another world, is not heard.
+bool DeviceAudioBackend::InWorld(const AudioSource& source) const {
+    const Scene* scene = source.Owner()->GetScene();
+    for (const auto& loaded : world.Scenes())
+        if (loaded.get() == scene) return true;
+    return false;
 }
 
 void DeviceAudioBackend::SyncSource(AudioSource& source, SourceMirrors& entry) {

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/mixer/Mixer.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     ~DeviceAudioBackend() override;
 
     bool Advance(AudioVoice& voice, float pitch, bool loop, double seconds) override;
-    /// One mirror pass over the world's active sources; runs by itself after every LateUpdate.
+    /// One mirror pass over the enabled sources in the world's scenes; runs by itself after every LateUpdate.
     void Sync();
 
 private:
@@ -58,6 +59,8 @@ private:
         GroupId group = kMasterGroup;
     };
 
+    static std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+    bool InWorld(const AudioSource& source) const;
     void SyncSource(AudioSource& source, SourceMirrors& entry);
     void Release(Mirror& mirror, double pitch);
     std::shared_ptr<const SampleData> Samples(const std::shared_ptr<const AudioClip>& clip);
@@ -68,8 +71,8 @@ private:
     Connection lateUpdated;
     NullAudioBackend clock;
     std::uint64_t pass = 0;
-    std::vector<AudioSource*> found;
-    std::unordered_map<const AudioSource*, SourceMirrors> sources;
+    // Keyed by the source's id, so a new source at a freed one's address starts with no mirrors.
+    std::unordered_map<std::uint64_t, SourceMirrors> sources;
     std::map<const AudioClip*, ClipCopy> clips;
     std::map<const AudioMixer*, GroupLink> groups;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ public:
 
     PhysicsMaterial2D() = default;
     PhysicsMaterial2D(std::string name, float friction, float bounciness);
+    /// {"name"?, "friction"?, "bounciness"?}; a missing value keeps its default. Null (logged) for text
+    /// that is not a JSON object. The given name wins over the file's. Scene files name a material by its
+    /// resource name (kind "physicsMaterial2D", a .json file), one shared instance per file while held.
+    static std::shared_ptr<PhysicsMaterial2D> FromJson(std::string_view text, std::string name = {});
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -232,6 +232,7 @@ ZS_REFLECT(engine::Rigidbody2D) {
         .Property("CenterOfMass", &Rigidbody2D::CenterOfMass, &Rigidbody2D::SetCenterOfMass)
         .Property("Position", &Rigidbody2D::Position, &Rigidbody2D::SetPosition)
         .Property("Rotation", &Rigidbody2D::Rotation, &Rigidbody2D::SetRotation)
+        .Property("SharedMaterial", &Rigidbody2D::SharedMaterial, &Rigidbody2D::SetSharedMaterial)
         .Method("MovePosition", &Rigidbody2D::MovePosition)
         .Method("MoveRotation", &Rigidbody2D::MoveRotation)
         .Method("WakeUp", &Rigidbody2D::WakeUp)

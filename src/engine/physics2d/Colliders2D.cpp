@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/image/Sprite.h"
+#include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics2d/SpriteOutline.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -143,6 +144,7 @@ ZS_REFLECT(engine::Collider2D) {
     type.Base<engine::Behaviour>()
         .Property("IsTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
         .Property("Offset", &Collider2D::Offset, &Collider2D::SetOffset)
+        .Property("SharedMaterial", &Collider2D::SharedMaterial, &Collider2D::SetSharedMaterial)
         .Property("Bounds", &Collider2D::GetBounds)
         .Method("OverlapPoint", &Collider2D::OverlapPoint)
         .Method("ClosestPoint", &Collider2D::ClosestPoint);

@@ -1,7 +1,7 @@
 // Configurator: settings and session records kept as one JSON text per topic in the device preference store.
 #pragma once
 
-#include "foundation/managers/TypeNames.h"
+#include "foundation/helpers/TypeUtility.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +47,7 @@ public:
     /// The topic is the simple name of T ("LogFilterConfiguration").
     template <detail::NamedRecord T>
     static T Load(T defaultValue, ConfigScope scope = ConfigScope::Device) {
-        return Load<T>(TypeNames<T>::SimpleName(), std::move(defaultValue), scope);
+        return Load<T>(TypeUtility::SimpleName<T>(), std::move(defaultValue), scope);
     }
 
     /// Stores the value as indented JSON. A missing topic fails with ArgumentError ("Topic missing.").
@@ -64,7 +64,7 @@ public:
     }
     template <detail::NamedRecord T>
     static void Save(const T& value, ConfigScope scope = ConfigScope::Device) {
-        Save<T>(TypeNames<T>::SimpleName(), value, scope);
+        Save<T>(TypeUtility::SimpleName<T>(), value, scope);
     }
 
     /// Removes the topic. A missing topic fails with ArgumentError ("Topic missing.").

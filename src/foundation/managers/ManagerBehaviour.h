@@ -1,7 +1,7 @@
 // ManagerBehaviour<T>: the base of every manager, reached through T::Instance() and made on first use.
 #pragma once
 
-#include "foundation/managers/TypeNames.h"
+#include "foundation/helpers/TypeUtility.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -59,7 +59,7 @@ std::string SpacedTypeName(std::string_view fullName);
 
 template <class T>
 std::string ManagerBehaviour<T>::HolderName() {
-    return SpacedTypeName(TypeNames<T>::FullName());
+    return SpacedTypeName(TypeUtility::FullName<T>());
 }
 
 } // namespace ZestLib

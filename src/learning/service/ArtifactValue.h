@@ -4,7 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/reflect/Json.h"
-#include "foundation/managers/TypeNames.h"
+#include "foundation/helpers/TypeUtility.h"
 #include "learning/service/ArtifactManager.h"
 #include "learning/session/StudentSessionManager.h"
 
@@ -113,7 +113,7 @@ private:
             try {
                 read = text->empty() ? T{} : ArtifactJson<T>::Read(*text);
             } catch (const std::exception& e) {
-                error = std::string("The stored text is not a ") + TypeNames<T>::FullName() + ": " + e.what();
+                error = std::string("The stored text is not a ") + TypeUtility::FullName<T>() + ": " + e.what();
             }
         }
         state->received = true;
@@ -121,7 +121,7 @@ private:
         state->onDataReceived.Raise();
         const std::string id = state->artifactID.ToString();
         if (read)
-            engine::Debug::Log("Read value for artifact " + id + " (" + TypeNames<T>::FullName() + "):\n" + *text);
+            engine::Debug::Log("Read value for artifact " + id + " (" + TypeUtility::FullName<T>() + "):\n" + *text);
         else if (!StudentSessionManager::IsDemoSession())
             engine::Debug::LogError("Failed to fetch artifact " + id + ". Setting to the default value.\n" + error);
     }

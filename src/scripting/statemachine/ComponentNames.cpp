@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registry.h"
-#include "foundation/managers/TypeNames.h"
+#include "foundation/helpers/TypeUtility.h"
 
 #include <charconv>
 #include <typeinfo>
@@ -13,13 +13,13 @@ namespace ZestLib {
 namespace {
 std::string FullTypeName(const engine::Object* object) {
     if (const auto* t = engine::reflect::Registry::RuntimeType(object); t && !t->FullName().empty()) return t->FullName();
-    return detail::DemangledDottedName(typeid(*object));
+    return TypeUtility::DemangledDottedName(typeid(*object));
 }
 } // namespace
 
 std::string ComponentNames::SimpleTypeName(const engine::Object* object) {
     if (!object) return "null";
-    return detail::SimpleNameOf(FullTypeName(object));
+    return TypeUtility::SimpleName(FullTypeName(object));
 }
 
 std::string ComponentNames::DisplayText(const engine::Component* component) {

@@ -1,13 +1,13 @@
-#include "foundation/managers/TypeNames.h"
+#include "foundation/helpers/TypeUtility.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace ZestLib::detail {
+namespace ZestLib {
 
-std::string DemangledDottedName(const std::type_info& type) {
+std::string TypeUtility::DemangledDottedName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && raw ? std::string(raw.get()) : std::string(type.name());
@@ -28,7 +28,7 @@ std::string DemangledDottedName(const std::type_info& type) {
     return out;
 }
 
-std::string SimpleNameOf(std::string_view fullName) {
+std::string TypeUtility::SimpleName(std::string_view fullName) {
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < fullName.size(); ++i) {
@@ -40,4 +40,4 @@ std::string SimpleNameOf(std::string_view fullName) {
     return std::string(fullName.substr(start));
 }
 
-} // namespace ZestLib::detail
+} // namespace ZestLib

@@ -46,11 +46,6 @@ ZS_REFLECT(FuzzProbe) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
     auto clock = std::make_unique<engine::ManualClock>();
     auto* manual = clock.get();
     engine::World world(std::move(clock));

@@ -9,7 +9,6 @@
 #include "learning/session/StudentSession.h"
 #include "learning/wire/WireTime.h"
 
-#include "engine/core/Debug.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +26,6 @@ void ReadAs(const engine::Json& json) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     (void)ZestLib::ParseStudentSession(text, "fuzzed session");

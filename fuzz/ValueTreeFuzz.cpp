@@ -2,7 +2,6 @@
 // leaking or hanging; the tree saves, reloads over itself, visits and checks.
 #include "foundation/values/ValueBase.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
 #include <cstddef>
@@ -18,11 +17,6 @@ constexpr int kMaxDepth = 64;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
     bool tooDeep = false;
     const auto token = engine::Json::parse(
         std::string_view(reinterpret_cast<const char*>(data), size),

@@ -22,6 +22,7 @@ struct Options {
     bool headless = false;
     long frames = -1; // run until quit
     std::string settings;
+    std::string scene; // empty: the settings' "startScene"
 };
 
 bool ParseArgs(int argc, char** argv, Options& out) {
@@ -35,6 +36,8 @@ bool ParseArgs(int argc, char** argv, Options& out) {
             if (ec != std::errc() || p != v.data() + v.size() || out.frames < 0) return false;
         } else if (a == "--settings" && i + 1 < argc) {
             out.settings = argv[++i];
+        } else if (a == "--scene" && i + 1 < argc) {
+            out.scene = argv[++i];
         } else {
             return false;
         }
@@ -47,7 +50,7 @@ bool ParseArgs(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr, "usage: zestschool [--headless] [--frames N] [--settings FILE]\n");
+        std::fprintf(stderr, "usage: zestschool [--headless] [--frames N] [--settings FILE] [--scene NAME]\n");
         return 2;
     }
     engine::Trace::SetEnabled(options.headless);
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
         audio = std::make_unique<engine::DeviceAudio>(world);
     }
 
-    ZestLib::RuntimeInitializers::LoadFirstScene(world, engine::Settings::String("startScene", "Start"));
+    ZestLib::RuntimeInitializers::LoadFirstScene(
+        world, options.scene.empty() ? engine::Settings::String("startScene", "Start") : options.scene);
 
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {

@@ -9,7 +9,7 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
-#include "scripting/binding/MemberBinds.h"
+#include "scripting/bindpath/MemberBinds.h"
 
 #include <cxxabi.h>
 

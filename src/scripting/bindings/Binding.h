@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Value.h"
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 #include "scripting/bindings/IBindingConverter.h"
 #include "scripting/bindings/ITemplateReceiver.h"
 #include "scripting/statemachine/IStateAware.h"

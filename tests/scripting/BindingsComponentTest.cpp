@@ -1,6 +1,7 @@
 // Binding components driven in a headless world: directions, change detection, guard, selectors.
 #include "scripting/bindings/Binding.h"
-#include "scripting/bindings/Converters.h"
+#include "scripting/bindings/BoolConverters.h"
+#include "scripting/bindings/NumberConverters.h"
 
 #include "support/TestWorld.h"
 #include "engine/core/SceneObject.h"

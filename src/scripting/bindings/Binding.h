@@ -146,7 +146,8 @@ public:
 
 private:
     const engine::reflect::Method* methodInfo_ = nullptr;
-    const engine::Object* oldTarget_ = nullptr;
+    // By id, not address: a freed target's address can come back as another object.
+    engine::ObjectId oldTarget_;
     std::string oldTargetMethodName_;
     bool looked_ = false;
 };

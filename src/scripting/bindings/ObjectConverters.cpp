@@ -57,9 +57,10 @@ const engine::reflect::Type* ConvertIsSourceMatch::TargetHintType() const { retu
 
 const engine::reflect::Method* ConvertThroughMethod::Resolve() const {
     const engine::Object* object = methodObject.Get();
-    if (!resolved_ || object != resolvedObject_ || methodName != resolvedName_) {
+    const engine::ObjectId objectId = object ? object->Id() : engine::ObjectId{};
+    if (!resolved_ || objectId != resolvedObject_ || methodName != resolvedName_) {
         resolved_ = true;
-        resolvedObject_ = object;
+        resolvedObject_ = objectId;
         resolvedName_ = methodName;
         method_ = nullptr;
         std::string name = methodName;

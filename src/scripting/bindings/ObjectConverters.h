@@ -46,7 +46,8 @@ private:
     /// Looked up again only when the object or the name changes.
     const engine::reflect::Method* Resolve() const;
     mutable const engine::reflect::Method* method_ = nullptr;
-    mutable const engine::Object* resolvedObject_ = nullptr;
+    // By id, not address: a freed object's address can come back as another object.
+    mutable engine::ObjectId resolvedObject_;
     mutable std::string resolvedName_;
     mutable bool resolved_ = false;
 };

@@ -2,7 +2,8 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "scripting/bindings/Binding.h"
-#include "scripting/bindings/Converters.h"
+#include "scripting/bindings/BoolConverters.h"
+#include "scripting/bindings/NumberConverters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // bind per frame, each beside the same access written directly in C++.
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // libFuzzer target: any text parses to a statement or fails with a parse error, and a parsed statement prints
 // back to a text that parses to the same printed form.
-#include "scripting/binding/BindingParser.h"
+#include "scripting/bindpath/BindingParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The binder and the member binds over registered test types.
-#include "scripting/binding/Binder.h"
-#include "scripting/binding/BindingParser.h"
+#include "scripting/bindpath/Binder.h"
+#include "scripting/bindpath/BindingParser.h"
 
 #include "support/TestWorld.h"
 #include "engine/reflect/Reflect.h"

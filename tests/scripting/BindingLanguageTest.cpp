@@ -1,5 +1,5 @@
 // The binding statement language: token rules, the printed tree and the exact error texts.
-#include "scripting/binding/BindingParser.h"
+#include "scripting/bindpath/BindingParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Binding components driven in a headless world: directions, change detection, guard, selectors.
 #include "scripting/bindings/Binding.h"
-#include "scripting/bindings/Converters.h"
+#include "scripting/bindings/BoolConverters.h"
+#include "scripting/bindings/NumberConverters.h"
+#include "scripting/bindings/ObjectConverters.h"
 
 #include "support/TestWorld.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +10,10 @@
 #include "engine/reflect/Reflect.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
 
 using engine::reflect::Value;
 using namespace ZestLib;
@@ -32,10 +38,30 @@ public:
 };
 class DerivedTextModel : public TextModel {};
 
+/// Two unrelated types with methods of the same names, to be built one after the other at one address.
+class FirstTenant : public engine::Behaviour {
+public:
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    int Mark(int x) { return x + 100; }
+};
+class SecondTenant : public engine::Behaviour {
+public:
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    int Mark(int x) { return x + 200; }
+};
+
 } // namespace bindingscomp
 
 ZS_REFLECT(bindingscomp::TextModel) { type.Base<engine::Behaviour>().Field("a", &bindingscomp::TextModel::a); }
 ZS_REFLECT(bindingscomp::DerivedTextModel) { type.Base<bindingscomp::TextModel>(); }
+ZS_REFLECT(bindingscomp::FirstTenant) {
+    type.Base<engine::Behaviour>().Method("Poke", &bindingscomp::FirstTenant::Poke).Method("Mark", &bindingscomp::FirstTenant::Mark);
+}
+ZS_REFLECT(bindingscomp::SecondTenant) {
+    type.Base<engine::Behaviour>().Method("Poke", &bindingscomp::SecondTenant::Poke).Method("Mark", &bindingscomp::SecondTenant::Mark);
+}
 
 ZS_REFLECT(bindingscomp::Model) {
     using M = bindingscomp::Model;
@@ -342,6 +368,35 @@ TEST_F(BindingsTest, RefreshInChildrenSkipsInactiveObjectsAndMethodBindingCalls)
     call->Invoke();
     call->Invoke();
     EXPECT_EQ(src->calls, 2);
+}
+
+// A cached method belongs to the object it was found on; another object later built at the freed
+// one's address must get its own type's method, not the old one.
+TEST_F(BindingsTest, CachedMethodsFollowTheObjectNotItsAddress) {
+    using bindingscomp::FirstTenant;
+    using bindingscomp::SecondTenant;
+    alignas(std::max(alignof(FirstTenant), alignof(SecondTenant))) std::byte storage[std::max(sizeof(FirstTenant), sizeof(SecondTenant))];
+    auto* call = holder->AddComponent<MethodBinding>();
+    auto* through = holder->AddComponent<ConvertThroughMethod>();
+    call->targetMethodName = "Poke";
+    through->methodName = "Mark";
+
+    auto* first = new (storage) FirstTenant;
+    call->target = first;
+    through->methodObject = first;
+    call->Invoke();
+    EXPECT_EQ(first->pokes, 1);
+    EXPECT_EQ(through->ConvertToTarget(1).AsInt32(), 101);
+    first->~FirstTenant();
+
+    auto* second = new (storage) SecondTenant;
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    call->target = second;
+    through->methodObject = second;
+    call->Invoke();
+    EXPECT_EQ(second->pokes, 1);
+    EXPECT_EQ(through->ConvertToTarget(1).AsInt32(), 201);
+    second->~SecondTenant();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // Converter components and the truthiness rule, table by table.
-#include "scripting/bindings/Converters.h"
+#include "scripting/bindings/BoolConverters.h"
+#include "scripting/bindings/NumberConverters.h"
+#include "scripting/bindings/ObjectConverters.h"
+#include "scripting/bindings/TextConverters.h"
 
 #include "support/TestWorld.h"
 #include "engine/core/SceneObject.h"

@@ -1,5 +1,5 @@
 // The dictionary, dynamic, extension-method and animator binds, reached through the binder.
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include "support/TestWorld.h"
 #include "engine/animation/Animator.h"

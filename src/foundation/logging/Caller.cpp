@@ -1,3 +1,4 @@
+// Part of Caller (foundation/logging/LogRecords.h): reading the logging method and its class from a signature.
 #include "foundation/logging/LogRecords.h"
 
 #include <mutex>

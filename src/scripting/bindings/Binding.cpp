@@ -9,7 +9,7 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
-#include "scripting/binding/MemberBinds.h"
+#include "scripting/bindpath/MemberBinds.h"
 
 #include <cxxabi.h>
 
@@ -277,9 +277,10 @@ void RefreshBindingsInChildren::Refresh() {
 
 void MethodBinding::Invoke() {
     const engine::Object* current = target.Get();
-    if (!looked_ || current != oldTarget_ || targetMethodName != oldTargetMethodName_) {
+    const engine::ObjectId currentId = current ? current->Id() : engine::ObjectId{};
+    if (!looked_ || currentId != oldTarget_ || targetMethodName != oldTargetMethodName_) {
         looked_ = true;
-        oldTarget_ = current;
+        oldTarget_ = currentId;
         oldTargetMethodName_ = targetMethodName;
         methodInfo_ = nullptr;
         if (current)

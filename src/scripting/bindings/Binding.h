@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/Value.h"
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 #include "scripting/bindings/IBindingConverter.h"
 #include "scripting/bindings/ITemplateReceiver.h"
 #include "scripting/statemachine/IStateAware.h"
@@ -146,7 +146,8 @@ public:
 
 private:
     const engine::reflect::Method* methodInfo_ = nullptr;
-    const engine::Object* oldTarget_ = nullptr;
+    // By id, not address: a freed target's address can come back as another object.
+    engine::ObjectId oldTarget_;
     std::string oldTargetMethodName_;
     bool looked_ = false;
 };

@@ -5,7 +5,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/events/IEventListener.h"
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 #include "scripting/statemachine/ComponentNames.h"
 
 namespace ZestLib {

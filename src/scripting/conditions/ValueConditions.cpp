@@ -7,7 +7,7 @@
 #include "foundation/values/ListIterator.h"
 #include "foundation/values/ScalarValues.h"
 #include "foundation/values/ValueBase.h"
-#include "scripting/bindings/Converters.h"
+#include "scripting/bindings/BoolConverters.h"
 #include "scripting/statemachine/ComponentNames.h"
 #include "scripting/statemachine/StateMachine.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/reflect/Value.h"
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 #include "scripting/statemachine/ConditionBase.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // A three-token window over the tokenizer; a token's fault is kept and raised when the token is used.
 #pragma once
 
-#include "scripting/binding/Tokenizer.h"
+#include "scripting/bindpath/Tokenizer.h"
 
 #include <array>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "scripting/binding/MemberBinds.h"
+#include "scripting/bindpath/MemberBinds.h"
 
 #include "foundation/helpers/Errors.h"
 #include "foundation/helpers/TypeUtility.h"

@@ -1,8 +1,8 @@
 // AnimatorBind: a parameter of an animator component, read and written by its kind.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,6 @@
-#include "scripting/binding/DynamicBind.h"
+#include "scripting/bindpath/DynamicBind.h"
 
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 namespace ZestLib {
 

@@ -1,8 +1,8 @@
 // Binds of a list element, of a component on the same scene object, and of the object itself.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
-#include "scripting/binding/BindingParser.h"
-#include "scripting/binding/ElementBinds.h"
-#include "scripting/binding/MemberBinds.h"
-#include "scripting/binding/QualifiedBinds.h"
+#include "scripting/bindpath/BindingParser.h"
+#include "scripting/bindpath/ElementBinds.h"
+#include "scripting/bindpath/MemberBinds.h"
+#include "scripting/bindpath/QualifiedBinds.h"
 
 namespace ZestLib {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 #include <array>
 #include <string_view>

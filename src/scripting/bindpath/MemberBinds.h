@@ -1,8 +1,8 @@
 // Binds of a named field, property or method of a registered type.
 #pragma once
 
-#include "scripting/binding/IBind.h"
-#include "scripting/binding/Expressions.h"
+#include "scripting/bindpath/IBind.h"
+#include "scripting/bindpath/Expressions.h"
 
 namespace ZestLib {
 

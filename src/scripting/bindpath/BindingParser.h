@@ -1,8 +1,8 @@
 // One-look-ahead parser of binding statements ("getter/setter") and single member paths.
 #pragma once
 
-#include "scripting/binding/BindingLexer.h"
-#include "scripting/binding/Expressions.h"
+#include "scripting/bindpath/BindingLexer.h"
+#include "scripting/bindpath/Expressions.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "scripting/binding/ExtensionMethodBind.h"
+#include "scripting/bindpath/ExtensionMethodBind.h"
 
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include "foundation/helpers/TypeUtility.h"
 

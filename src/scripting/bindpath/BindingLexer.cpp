@@ -1,4 +1,4 @@
-#include "scripting/binding/BindingLexer.h"
+#include "scripting/bindpath/BindingLexer.h"
 
 namespace ZestLib {
 

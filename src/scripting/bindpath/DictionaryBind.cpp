@@ -1,6 +1,6 @@
-#include "scripting/binding/DictionaryBind.h"
+#include "scripting/bindpath/DictionaryBind.h"
 
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include "engine/reflect/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/binding/Tokenizer.h"
+#include "scripting/bindpath/Tokenizer.h"
 
 #include "foundation/helpers/Unicode.h"
 

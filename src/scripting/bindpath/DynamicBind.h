@@ -1,8 +1,8 @@
 // DynamicBind: a path resolved again on the runtime type of each value it is used on.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 namespace ZestLib {
 

@@ -1,4 +1,4 @@
-#include "scripting/binding/BindingParser.h"
+#include "scripting/bindpath/BindingParser.h"
 
 #include <charconv>
 #include <stdexcept>

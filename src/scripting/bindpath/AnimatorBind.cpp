@@ -1,6 +1,6 @@
-#include "scripting/binding/AnimatorBind.h"
+#include "scripting/bindpath/AnimatorBind.h"
 
-#include "scripting/binding/Binder.h"
+#include "scripting/bindpath/Binder.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/reflect/TypeOf.h"

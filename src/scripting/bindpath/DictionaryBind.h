@@ -1,8 +1,8 @@
 // DictionaryBind: the entry under a text key of a dictionary with text keys.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 #include <string>
 

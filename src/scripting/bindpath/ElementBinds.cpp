@@ -1,4 +1,4 @@
-#include "scripting/binding/ElementBinds.h"
+#include "scripting/bindpath/ElementBinds.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registry.h"

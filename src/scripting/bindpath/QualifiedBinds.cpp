@@ -1,7 +1,7 @@
-#include "scripting/binding/QualifiedBinds.h"
+#include "scripting/bindpath/QualifiedBinds.h"
 
-#include "scripting/binding/Binder.h"
-#include "scripting/binding/MemberBinds.h"
+#include "scripting/bindpath/Binder.h"
+#include "scripting/bindpath/MemberBinds.h"
 
 namespace ZestLib {
 

@@ -1,8 +1,8 @@
 // Binds of a path "left.right": the right part applied to the value of the left part.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 namespace ZestLib {
 

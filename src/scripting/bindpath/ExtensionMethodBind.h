@@ -1,8 +1,8 @@
 // ExtensionMethodBind: a registered extension operation called like a method of the bound value.
 #pragma once
 
-#include "scripting/binding/Expressions.h"
-#include "scripting/binding/IBind.h"
+#include "scripting/bindpath/Expressions.h"
+#include "scripting/bindpath/IBind.h"
 
 namespace ZestLib {
 

@@ -1,6 +1,6 @@
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Guard.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 

@@ -4,8 +4,8 @@
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 namespace {

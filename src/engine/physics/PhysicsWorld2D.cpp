@@ -7,7 +7,7 @@
 #include "engine/physics/Joints2D.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/transform/Transform.h"
 
 #include <box2d/box2d.h>

@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cstdint>
 #include <memory>

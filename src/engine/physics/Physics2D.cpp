@@ -1,3 +1,4 @@
+// Physics2D: the collider registry seams, the pointer messages and the query settings.
 #include "engine/physics/Physics2D.h"
 
 #include "engine/camera/Camera.h"
@@ -9,52 +10,13 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
 
 bool hitTriggers = true;
-bool dispatching = false; // a mouse message is running; the world's entry must stay
 Physics2D::ScreenToWorldFn screenToWorld = nullptr;
-
-// The colliders of one world and its pointer state; it exists while the world has enabled colliders.
-struct WorldColliders {
-    World* world = nullptr;
-    std::vector<Collider2D*> colliders; // in enabling order
-    Connection frameHook;
-    Ref<Collider2D> pressed;
-    std::vector<Collider2D*> scratch;
-};
-
-std::vector<std::unique_ptr<WorldColliders>>& Worlds() {
-    static std::vector<std::unique_ptr<WorldColliders>> worlds;
-    return worlds;
-}
-
-WorldColliders* Find(const World* world) {
-    for (auto& w : Worlds())
-        if (w->world == world) return w.get();
-    return nullptr;
-}
-
-bool Passes(const Collider2D* c, int layerMask) {
-    if (!hitTriggers && c->IsTrigger()) return false;
-    const int layer = c->Owner()->Layer();
-    return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
-}
-
-void Collect(WorldColliders* w, Vector2 point, std::vector<Collider2D*>& out, int layerMask) {
-    out.clear();
-    if (!w) return;
-    for (auto it = w->colliders.rbegin(); it != w->colliders.rend(); ++it)
-        if (Passes(*it, layerMask) && (*it)->OverlapPoint(point)) out.push_back(*it);
-    std::stable_sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
-        return a->Owner()->GetTransform()->Position().z < b->Owner()->GetTransform()->Position().z;
-    });
-}
 
 template <void (IMouseHandler::*Message)()> void Send(Collider2D* c) {
     if (!c) return;
@@ -69,99 +31,63 @@ template <void (IMouseHandler::*Message)()> void Send(Collider2D* c) {
     }
 }
 
-void Forget(WorldColliders* w) {
-    w->world->FrameStarted.Remove(w->frameHook);
-    std::erase_if(Worlds(), [w](const auto& p) { return p.get() == w; });
-}
-
-void Dispatch(WorldColliders* w);
-
-void MouseFrame(WorldColliders* w) {
-    dispatching = true;
-    Dispatch(w);
-    dispatching = false;
-    // A handler may have removed the last collider at once; the entry goes now that nothing uses it.
-    if (w->colliders.empty()) Forget(w);
-}
-
-void Dispatch(WorldColliders* w) {
-    const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
-               up = Input::GetMouseButtonUp(0);
-    if (!down && !held && !up && !w->pressed) return;
-    Collect(w, Physics2D::ScreenToWorld(Input::MousePosition()), w->scratch, Physics2D::kAllLayers);
-    Collider2D* over = w->scratch.empty() ? nullptr : w->scratch.front();
-    if (down) {
-        w->pressed.Reset(over);
-        Send<&IMouseHandler::OnMouseDown>(over);
-    } else if (held) {
-        Send<&IMouseHandler::OnMouseDrag>(w->pressed.Get());
+// The mouse messages of one world: made with its first collider, in the world's subsystem slot.
+class PointerMessages2D {
+public:
+    explicit PointerMessages2D(World& world) : world_(world) {
+        // Input latches its state at frame start first, so the messages see this frame's buttons.
+        frameHook_ = world.FrameStarted.Add([this] { Dispatch(); });
     }
-    if (up || (!held && !down)) {
-        Collider2D* pressed = w->pressed.Get();
-        w->pressed.Reset();
-        Send<&IMouseHandler::OnMouseUp>(pressed);
-        if (pressed && pressed == over) Send<&IMouseHandler::OnMouseUpAsButton>(pressed);
+    ~PointerMessages2D() { world_.FrameStarted.Remove(frameHook_); }
+    PointerMessages2D(const PointerMessages2D&) = delete;
+    PointerMessages2D& operator=(const PointerMessages2D&) = delete;
+
+    /// A press does not outlive the world's last collider.
+    void ForgetPress() { pressed_.Reset(); }
+
+private:
+    void Dispatch() {
+        const bool down = Input::GetMouseButtonDown(0), held = Input::GetMouseButton(0),
+                   up = Input::GetMouseButtonUp(0);
+        if (!down && !held && !up && !pressed_) return;
+        auto* physics = PhysicsWorld2D::Find(&world_);
+        if (!physics) return;
+        physics->CollidersUnder(Physics2D::ScreenToWorld(Input::MousePosition()), under_);
+        Collider2D* over = under_.empty() ? nullptr : under_.front();
+        if (down) {
+            pressed_.Reset(over);
+            Send<&IMouseHandler::OnMouseDown>(over);
+        } else if (held) {
+            Send<&IMouseHandler::OnMouseDrag>(pressed_.Get());
+        }
+        if (up || (!held && !down)) {
+            Collider2D* pressed = pressed_.Get();
+            pressed_.Reset();
+            Send<&IMouseHandler::OnMouseUp>(pressed);
+            if (pressed && pressed == over) Send<&IMouseHandler::OnMouseUpAsButton>(pressed);
+        }
     }
-}
+
+    World& world_;
+    Connection frameHook_;
+    Ref<Collider2D> pressed_;
+    std::vector<Collider2D*> under_;
+};
 
 } // namespace
 
 void Physics2D::Register(Collider2D* collider) {
     World* world = collider->GetWorld();
-    WorldColliders* w = Find(world);
-    if (!w) {
-        Worlds().push_back(std::make_unique<WorldColliders>());
-        w = Worlds().back().get();
-        w->world = world;
-        // Input latches its state at frame start first, so the messages see this frame's buttons.
-        w->frameHook = world->FrameStarted.Add([w] { MouseFrame(w); });
-    }
-    if (std::find(w->colliders.begin(), w->colliders.end(), collider) == w->colliders.end())
-        w->colliders.push_back(collider);
+    world->Subsystem<PointerMessages2D>();
     PhysicsWorld2D::Get(world).AddCollider(collider);
 }
 
 void Physics2D::Unregister(Collider2D* collider) {
-    if (auto* physics = PhysicsWorld2D::Find(collider->GetWorld())) physics->RemoveCollider(collider);
-    WorldColliders* w = Find(collider->GetWorld());
-    if (!w) return;
-    std::erase(w->colliders, collider);
-    if (w->colliders.empty() && !dispatching) Forget(w);
-}
-
-Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
-    if (auto* physics = PhysicsWorld2D::Find(World::Current())) {
-        WorldColliders* w = Find(World::Current());
-        std::vector<Collider2D*> local;
-        auto& out = w ? w->scratch : local;
-        return physics->OverlapPointAll(point, layerMask, out) ? out.front() : nullptr;
-    }
-    WorldColliders* w = Find(World::Current());
-    if (!w) return nullptr;
-    Collect(w, point, w->scratch, layerMask);
-    return w->scratch.empty() ? nullptr : w->scratch.front();
-}
-
-int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask) {
-    if (auto* physics = PhysicsWorld2D::Find(World::Current())) return physics->OverlapPointAll(point, layerMask, out);
-    Collect(Find(World::Current()), point, out, layerMask);
-    return static_cast<int>(out.size());
-}
-
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    if (auto* physics = PhysicsWorld2D::Find(World::Current())) return physics->Raycast(origin, direction, distance, layerMask);
-    RaycastHit2D best;
-    WorldColliders* w = Find(World::Current());
-    const Vector2 dir = direction.Normalized();
-    if (!w || dir == Vector2::Zero() || !(distance >= 0)) return best;
-    for (auto it = w->colliders.rbegin(); it != w->colliders.rend(); ++it) {
-        if (!Passes(*it, layerMask)) continue;
-        const auto hit = (*it)->Raycast(origin, dir, distance);
-        if (hit && (!best || hit->distance < best.distance))
-            best = {*it, hit->point, hit->normal, hit->distance,
-                    std::isfinite(distance) && distance > 0 ? hit->distance / distance : 0};
-    }
-    return best;
+    auto* physics = PhysicsWorld2D::Find(collider->GetWorld());
+    if (!physics) return;
+    physics->RemoveCollider(collider);
+    if (physics->ColliderCount() == 0)
+        if (auto* pointer = collider->GetWorld()->FindSubsystem<PointerMessages2D>()) pointer->ForgetPress();
 }
 
 bool Physics2D::QueriesHitTriggers() {

@@ -24,8 +24,8 @@ class Rigidbody2D;
 class World;
 
 /// One per engine world, held in its subsystem slot: made when the first collider, body or joint is
-/// enabled there and destroyed with the world, after its scenes. Every loaded scene of the world shares it, so objects kept across scene changes still
-/// touch the new scene's. It steps once per fixed step (after the FixedUpdates of that step), so it never
+/// enabled there and destroyed with the world, after its scenes. Every loaded scene of the world shares
+/// it, so objects kept across scene changes still touch the new scene's. It steps once per fixed step (after the FixedUpdates of that step), so it never
 /// steps while the time scale is 0. Code moves of transforms are picked up before each step and before
 /// each query; contact and trigger messages go out after the step, never inside it.
 class PhysicsWorld2D {

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
-using namespace physics2d;
+using namespace physics_internal;
 namespace {
 
 // Whether the simulation accepts the corners as a polygon (it welds near corners and needs an area).

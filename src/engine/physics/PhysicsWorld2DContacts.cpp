@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
-using namespace physics2d;
+using namespace physics_internal;
 namespace {
 
 template <class H, class F>

@@ -65,7 +65,7 @@ public:
     std::vector<std::pair<PairKey, Vector2>> impacts;
 };
 
-namespace physics2d {
+namespace physics_internal {
 
 constexpr float kPoseEps = 1e-5f;
 
@@ -93,5 +93,5 @@ inline PhysicsWorld2D::Entry* EntryFromFixture(b2Fixture* f) {
     return reinterpret_cast<PhysicsWorld2D::Entry*>(f->GetUserData().pointer);
 }
 
-} // namespace physics2d
+} // namespace physics_internal
 } // namespace engine

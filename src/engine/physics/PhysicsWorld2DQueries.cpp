@@ -2,7 +2,7 @@
 #include "engine/physics/PhysicsWorld2DInternal.h"
 
 namespace engine {
-using namespace physics2d;
+using namespace physics_internal;
 namespace {
 
 constexpr float kFarRay = 1e5f;

@@ -4,7 +4,7 @@
 #include "engine/events/GraphicRaycaster.h"
 #include "engine/events/Physics2DRaycaster.h"
 #include "engine/input/Input.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/transform/Transform.h"
 
 #include <benchmark/benchmark.h>

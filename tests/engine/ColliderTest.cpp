@@ -2,8 +2,8 @@
 #include "support/TestWorld.h"
 
 #include "engine/image/Sprite.h"
-#include "engine/physics2d/Colliders2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Colliders2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/transform/Transform.h"
 

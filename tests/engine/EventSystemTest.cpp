@@ -1,7 +1,7 @@
 #include "support/UiScene.h"
 
 #include "engine/events/Physics2DRaycaster.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"

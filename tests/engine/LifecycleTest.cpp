@@ -225,3 +225,30 @@ TEST(SceneObjectTree, SiblingOrderPathsAndLookups) {
     EXPECT_EQ(rb->GetComponentInParent<Recorder>(true), rb);
     EXPECT_EQ(w->FindObject("b"), nullptr) << "inactive objects are not found by name";
 }
+
+namespace {
+// A subsystem that notes when it goes, for the slots' teardown order.
+struct NotedSlot {
+    explicit NotedSlot(World&) {}
+    ~NotedSlot() { calls.push_back("slot gone"); }
+};
+struct OtherSlot {
+    explicit OtherSlot(World&) {}
+    ~OtherSlot() { calls.push_back("other gone"); }
+};
+} // namespace
+
+TEST(WorldSubsystems, MadeOnceAndDestroyedAfterTheScenesNewestFirst) {
+    calls.clear();
+    {
+        World world(std::make_unique<ManualClock>());
+        EXPECT_EQ(world.FindSubsystem<NotedSlot>(), nullptr);
+        NotedSlot& slot = world.Subsystem<NotedSlot>();
+        EXPECT_EQ(&world.Subsystem<NotedSlot>(), &slot);
+        EXPECT_EQ(world.FindSubsystem<NotedSlot>(), &slot);
+        world.Subsystem<OtherSlot>();
+        world.CreateObject("o")->AddComponent<Recorder>("o");
+        calls.clear();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"o:OnDisable", "o:OnDestroy", "other gone", "slot gone"}));
+}

@@ -1,7 +1,7 @@
 #include "support/UiScene.h"
 
 #include "engine/events/Physics2DRaycaster.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeOf.h"

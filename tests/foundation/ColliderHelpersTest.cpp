@@ -3,7 +3,7 @@
 #include "foundation/extensions/ColliderExtensions.h"
 
 #include "engine/core/Random.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/transform/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/TestWorld.h"

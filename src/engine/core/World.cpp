@@ -36,6 +36,10 @@ World::~World() {
     for (auto id : roots)
         if (auto* o = static_cast<SceneObject*>(Object::Resolve(id))) DestroyObjectNow(o);
     scenes_.clear();
+    while (!slots_.empty()) {
+        Slot last = std::move(slots_.back());
+        slots_.pop_back();
+    }
     if (current == this) current = previous_;
 }
 

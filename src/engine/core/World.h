@@ -1,4 +1,4 @@
-// The world: scenes, the frame loop and its fixed order, deferred destruction, routines.
+// The world: scenes, the frame loop and its fixed order, deferred destruction, routines, subsystem slots.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -93,6 +95,26 @@ public:
     Event<> LateUpdated;
     Event<> FrameEnded;
 
+    /// The world's one T (a subsystem's per-world state: the 2D simulation, the web pump), made with
+    /// `T(World&)` on first use. It lives as long as the world: slots are destroyed after every scene's
+    /// objects (so components tearing down still find theirs), newest first, while the world's events
+    /// still exist. Looking one up during that teardown finds only the ones not yet destroyed.
+    template <class T>
+    T& Subsystem() {
+        if (T* t = FindSubsystem<T>()) return *t;
+        auto owned = std::make_unique<T>(*this);
+        T* t = owned.get();
+        slots_.push_back({typeid(T), SlotPtr(owned.release(), [](void* p) { delete static_cast<T*>(p); })});
+        return *t;
+    }
+    /// The world's T, or nullptr when nothing has asked for it yet.
+    template <class T>
+    T* FindSubsystem() const {
+        for (auto& slot : slots_)
+            if (slot.type == typeid(T)) return static_cast<T*>(slot.object.get());
+        return nullptr;
+    }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -135,6 +157,12 @@ private:
     bool quitCalled_ = false;
     bool shuttingDown_ = false;
     World* previous_ = nullptr;
+    using SlotPtr = std::unique_ptr<void, void (*)(void*)>;
+    struct Slot {
+        std::type_index type;
+        SlotPtr object;
+    };
+    std::vector<Slot> slots_; // in creation order
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/events/Physics2DRaycaster.h"
 
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 

@@ -1,17 +1,32 @@
-// The parts of the 2D collider and query API that the simulation answers.
+// Part of Physics2D (Physics2D.h): its queries and contact reads, answered by the world's simulation.
 #include "engine/core/World.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 namespace {
 PhysicsWorld2D* Current() { return PhysicsWorld2D::Find(World::Current()); }
 PhysicsWorld2D* Of(const Collider2D* c) { return c ? PhysicsWorld2D::Find(c->GetWorld()) : nullptr; }
 } // namespace
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    auto* p = Current();
+    return p ? p->OverlapPoint(point, layerMask) : nullptr;
+}
+
+int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask) {
+    out.clear();
+    auto* p = Current();
+    return p ? p->OverlapPointAll(point, layerMask, out) : 0;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto* p = Current();
+    return p ? p->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
 
 int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, std::vector<RaycastHit2D>& out, float distance, int layerMask) {
     out.clear();
@@ -71,16 +86,5 @@ Vector2 Physics2D::Gravity() { return Physics2DSettings::Gravity(); }
 void Physics2D::SetGravity(Vector2 gravity) { Physics2DSettings::SetGravity(gravity); }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { Physics2DSettings::IgnoreLayerCollision(a, b, ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return Physics2DSettings::GetIgnoreLayerCollision(a, b); }
-
-Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    auto* p = Of(this);
-    return p ? p->AttachedBody(this) : nullptr;
-}
-
-bool Collider2D::IsTouching(const Collider2D* other) const { return Physics2D::IsTouching(this, other); }
-bool Collider2D::IsTouchingLayers(int layerMask) const { return Physics2D::IsTouchingLayers(this, layerMask); }
-int Collider2D::GetContacts(std::vector<ContactPoint2D>& out) const { return Physics2D::GetContacts(this, out); }
-
-SceneObject* Collision2D::Object() const { return collider ? collider->Owner() : nullptr; }
 
 } // namespace engine

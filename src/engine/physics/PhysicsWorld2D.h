@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,17 +23,22 @@ class Joint2D;
 class Rigidbody2D;
 class World;
 
-/// One per engine world, made when the first collider, body or joint is enabled there and dropped when
-/// the last goes; every loaded scene of the world shares it, so objects kept across scene changes still
-/// touch the new scene's. It steps once per fixed step (after the FixedUpdates of that step), so it never
+/// One per engine world, held in its subsystem slot: made when the first collider, body or joint is
+/// enabled there and destroyed with the world, after its scenes. Every loaded scene of the world shares
+/// it, so objects kept across scene changes still touch the new scene's. It steps once per fixed step (after the FixedUpdates of that step), so it never
 /// steps while the time scale is 0. Code moves of transforms are picked up before each step and before
 /// each query; contact and trigger messages go out after the step, never inside it.
 class PhysicsWorld2D {
 public:
-    /// The world's simulation, or nullptr when it has nothing to simulate.
+    /// The world's simulation, or nullptr while nothing in it has used physics.
     static PhysicsWorld2D* Find(const World* world);
+    /// The world's simulation, made on first use.
     static PhysicsWorld2D& Get(World* world);
+    /// Made by the world's subsystem slot (through Get).
+    explicit PhysicsWorld2D(World& world);
     ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
     b2World& Simulation() { return *world_; }
     /// Steps taken so far.
@@ -64,6 +69,8 @@ public:
     int GetContacts(const Collider2D* c, std::vector<Collider2D*>& out) const;
 
     // Queries; a mask selects layers; triggers take part when Physics2D::QueriesHitTriggers().
+    /// The top collider containing the point, as OverlapPointAll orders them; no allocation once warm.
+    Collider2D* OverlapPoint(Vector2 point, int layerMask);
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask);
     int RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>& out);
     /// Top first: nearer in z (smaller), then the latest enabled.
@@ -71,6 +78,9 @@ public:
     int OverlapCircleAll(Vector2 center, float radius, int layerMask, std::vector<Collider2D*>& out);
     /// angle in degrees.
     int OverlapBoxAll(Vector2 center, Vector2 size, float angle, int layerMask, std::vector<Collider2D*>& out);
+    /// The enabled colliders whose own shapes (not the fixtures) contain the point, top first, into out;
+    /// the pointer messages use it, so colliders the simulation leaves out still take clicks.
+    void CollidersUnder(Vector2 point, std::vector<Collider2D*>& out) const;
 
     struct Entry;
 
@@ -78,7 +88,6 @@ private:
     struct Pair;
     struct Message;
     class Listener;
-    explicit PhysicsWorld2D(World* world);
     Entry* EntryOf(const Collider2D* c) const;
     Rigidbody2D* FindBodyFor(const Collider2D* c) const;
     void Attach(Entry& e);
@@ -89,10 +98,14 @@ private:
     void SyncJoints();
     void WriteBack();
     void CollectPairs();
+    Pair& AddPair(const Entry* a, const Entry* b, bool trigger);
+    void CollectTouches();
+    void CollectTriggerOverlaps();
+    void ApplyImpacts();
+    void MergePairs();
     void Diff();
     void Dispatch();
     void EndContactsOf(ObjectId id);
-    void DropIfEmpty();
     template <class Shape>
     int OverlapShape(const Shape& shape, const void* aabb, int layerMask, std::vector<Collider2D*>& out);
     void SortTopFirst(std::vector<Collider2D*>& out) const;
@@ -105,7 +118,7 @@ private:
     std::uint64_t steps_ = 0;
     std::uint64_t seq_ = 0;
     std::uint64_t matrixVersion_ = 0;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_; // the world's enabled colliders, in enabling order
     std::unordered_map<const Collider2D*, Entry*> byCollider_;
     std::vector<Rigidbody2D*> bodies_;
     bool bodiesSorted_ = true;
@@ -114,8 +127,8 @@ private:
     std::vector<ContactPoint2D> points_, nextPoints_;
     std::vector<Message> messages_;
     std::vector<ContactPoint2D> messagePoints_;
+    std::vector<Collider2D*> queryScratch_;
     int dispatchDepth_ = 0;
-    bool stepping_ = false;
 };
 
 } // namespace engine

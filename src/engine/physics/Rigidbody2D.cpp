@@ -3,7 +3,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 

@@ -1,4 +1,5 @@
-// The real transport: every request an easy handle on one libcurl multi handle, moved on by Pump.
+// Part of WebTransport.h (MakeCurlTransport) and WebRequest (IsValidUrl): the real transport, every
+// request an easy handle on one libcurl multi handle, moved on by Pump; the URL check uses its parser.
 #include "engine/web/WebRequest.h"
 
 #include <curl/curl.h>

@@ -118,50 +118,46 @@ std::string WebExchange::ErrorText() const {
 
 namespace {
 
-struct Driver {
-    std::unique_ptr<WebTransport> transport;
-    World* world = nullptr;
-    std::weak_ptr<int> attached; // expires when the world's listener (and so the world) is gone
-    Connection connection;
-};
-
-Driver& D() {
-    static Driver d;
-    return d;
+std::unique_ptr<WebTransport>& TransportSlot() {
+    static std::unique_ptr<WebTransport> transport;
+    return transport;
 }
+
+// Pumps the transport at the start of each frame of the world it lives in (its subsystem slot).
+class WebPump {
+public:
+    explicit WebPump(World& world) : world_(world), hook_(world.FrameStarted.Add([] { Web::Pump(); })) {}
+    ~WebPump() { world_.FrameStarted.Remove(hook_); }
+    WebPump(const WebPump&) = delete;
+    WebPump& operator=(const WebPump&) = delete;
+
+private:
+    World& world_;
+    Connection hook_;
+};
 
 } // namespace
 
 WebTransport& Web::Transport() {
-    auto& d = D();
-    if (!d.transport) d.transport = MakeCurlTransport();
-    return *d.transport;
+    auto& transport = TransportSlot();
+    if (!transport) transport = MakeCurlTransport();
+    return *transport;
 }
 
 void Web::SetTransport(std::unique_ptr<WebTransport> transport) {
-    auto& d = D();
-    if (d.transport)
-        for (auto& ex : d.transport->TakeAll()) ex->Finish(WebError::Aborted, 0);
-    d.transport = std::move(transport);
+    auto& current = TransportSlot();
+    if (current)
+        for (auto& ex : current->TakeAll()) ex->Finish(WebError::Aborted, 0);
+    current = std::move(transport);
 }
 
 void Web::Pump() {
-    auto& d = D();
-    if (d.transport && d.transport->ActiveCount() > 0) d.transport->Pump();
+    auto& transport = TransportSlot();
+    if (transport && transport->ActiveCount() > 0) transport->Pump();
 }
 
 void Web::AttachToCurrentWorld() {
-    auto& d = D();
-    World* w = World::Current();
-    if (!w) return;
-    if (!d.attached.expired()) {
-        if (d.world == w) return;
-        d.world->FrameStarted.Remove(d.connection);
-    }
-    auto token = std::make_shared<int>(0);
-    d.connection = w->FrameStarted.Add([token] { Web::Pump(); });
-    d.attached = token;
-    d.world = w;
+    if (World* w = World::Current()) w->Subsystem<WebPump>();
 }
 
 // ---- form and request ------------------------------------------------------------------------------

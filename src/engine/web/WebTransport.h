@@ -76,15 +76,15 @@ public:
     virtual std::vector<std::shared_ptr<WebExchange>> TakeAll() = 0;
 };
 
-/// The requests' shared driver: once per frame (hooked on the current world's FrameStarted the first time
-/// a request is sent in that world) it pumps the transport. Pump never waits for the network.
+/// The requests' shared driver: at the start of each frame of every world a request was sent in (a pump in
+/// that world's subsystem slot, gone with the world) it pumps the transport. Pump never waits for the network.
 class Web {
 public:
     static void Pump();
     static WebTransport& Transport();
     /// Installs a transport (null restores the real one). Requests in flight on the old one are aborted.
     static void SetTransport(std::unique_ptr<WebTransport> transport);
-    /// Makes sure the current world pumps once per frame.
+    /// Makes sure the current world pumps at the start of each of its frames.
     static void AttachToCurrentWorld();
 };
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Colliders2D.h"
 
 #include <vector>
 

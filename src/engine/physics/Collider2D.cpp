@@ -1,6 +1,8 @@
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 
-#include "engine/physics2d/Physics2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -102,5 +104,16 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
     Physics2D::Unregister(this);
 }
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    auto* p = PhysicsWorld2D::Find(GetWorld());
+    return p ? p->AttachedBody(this) : nullptr;
+}
+
+bool Collider2D::IsTouching(const Collider2D* other) const { return Physics2D::IsTouching(this, other); }
+bool Collider2D::IsTouchingLayers(int layerMask) const { return Physics2D::IsTouchingLayers(this, layerMask); }
+int Collider2D::GetContacts(std::vector<ContactPoint2D>& out) const { return Physics2D::GetContacts(this, out); }
+
+SceneObject* Collision2D::Object() const { return collider ? collider->Owner() : nullptr; }
 
 } // namespace engine

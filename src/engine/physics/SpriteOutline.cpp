@@ -1,4 +1,4 @@
-#include "engine/physics2d/SpriteOutline.h"
+#include "engine/physics/SpriteOutline.h"
 
 #include "engine/image/Sprite.h"
 

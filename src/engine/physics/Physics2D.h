@@ -35,6 +35,10 @@ public:
 class Physics2D {
 public:
     static constexpr int kAllLayers = ~0;
+    /// The one layer filter: whether layer (0 to 31) is a bit of the mask; other layers are in no mask.
+    static constexpr bool InLayerMask(int layer, int layerMask) {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) & (1u << layer)) != 0;
+    }
 
     /// The top collider containing the point: nearest in z (smaller first), then the latest enabled.
     static Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers);
@@ -44,7 +48,7 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity(),
                                 int layerMask = kAllLayers);
-    // Answered by the simulation (engine/physics/PhysicsWorld2D); angles in degrees.
+    // Angles in degrees.
     /// Every collider along the ray, nearest first (one hit per collider), into out; returns the count.
     static int RaycastAll(Vector2 origin, Vector2 direction, std::vector<RaycastHit2D>& out,
                           float distance = std::numeric_limits<float>::infinity(), int layerMask = kAllLayers);

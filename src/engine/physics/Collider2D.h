@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/physics2d/Shape2D.h"
+#include "engine/physics/Shape2D.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

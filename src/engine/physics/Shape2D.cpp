@@ -1,4 +1,4 @@
-#include "engine/physics2d/Shape2D.h"
+#include "engine/physics/Shape2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "engine/physics2d/Colliders2D.h"
+#include "engine/physics/Colliders2D.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/image/Sprite.h"
 #include "engine/physics/PhysicsMaterial2D.h"
-#include "engine/physics2d/SpriteOutline.h"
+#include "engine/physics/SpriteOutline.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 

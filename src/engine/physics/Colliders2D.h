@@ -1,6 +1,6 @@
 // The 2D collider shapes: box, circle, capsule, polygon (several paths) and edge chain.
 #pragma once
-#include "engine/physics2d/Collider2D.h"
+#include "engine/physics/Collider2D.h"
 #include <memory>
 #include <vector>
 

@@ -1,18 +1,12 @@
-#include "engine/ui/Controls.h"
+#include "engine/ui/InputField.h"
 
-#include "engine/image/Sprite.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/Graphic.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-
-bool LeftClick(const PointerEventData& data) {
-    return data.button == PointerButton::Left;
-}
 
 // Byte length of the first `limit` UTF-8 code points.
 std::size_t CodePointPrefix(const std::string& s, int limit) {
@@ -25,91 +19,6 @@ std::size_t CodePointPrefix(const std::string& s, int limit) {
 }
 
 } // namespace
-
-void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
-}
-
-void Button::OnPointerClick(PointerEventData& data) {
-    if (LeftClick(data)) Press();
-}
-
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
-    Set(isOn_, false);
-}
-
-void Toggle::SetCheckGraphic(Graphic* graphic) {
-    graphic_.Reset(graphic);
-    Set(isOn_, false);
-}
-
-void Toggle::SetIsOn(bool on) {
-    Set(on, true);
-}
-void Toggle::SetIsOnWithoutNotify(bool on) {
-    Set(on, false);
-}
-
-void Toggle::Set(bool on, bool notify) {
-    const bool changed = on != isOn_;
-    isOn_ = on;
-    if (Graphic* g = graphic_.Get()) g->SetEnabled(on);
-    if (changed && notify) onValueChanged.Invoke(on);
-}
-
-void Toggle::OnPointerClick(PointerEventData& data) {
-    if (LeftClick(data) && IsInteractable()) SetIsOn(!isOn_);
-}
-
-void Dropdown::SetOptions(std::vector<OptionData> options) {
-    options_ = std::move(options);
-    Set(value_, false);
-}
-
-void Dropdown::AddOptions(std::vector<std::string> texts) {
-    for (auto& t : texts)
-        options_.push_back({std::move(t), nullptr});
-}
-
-void Dropdown::ClearOptions() {
-    options_.clear();
-    value_ = 0;
-}
-
-void Dropdown::SetValue(int value) {
-    Set(value, true);
-}
-void Dropdown::SetValueWithoutNotify(int value) {
-    Set(value, false);
-}
-
-void Dropdown::Set(int value, bool notify) {
-    value = options_.empty() ? 0 : std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
-    const bool changed = value != value_;
-    value_ = value;
-    if (changed && notify) onValueChanged.Invoke(value_);
-}
-
-std::string_view Dropdown::CaptionText() const {
-    return options_.empty() ? std::string_view() : std::string_view(options_[value_].text);
-}
-
-void Dropdown::Show() {
-    if (IsInteractable()) expanded_ = true;
-}
-
-void Dropdown::Hide() {
-    expanded_ = false;
-}
-
-void Dropdown::OnPointerClick(PointerEventData& data) {
-    if (!LeftClick(data)) return;
-    if (expanded_)
-        Hide();
-    else
-        Show();
-}
 
 void InputField::SetText(std::string text) {
     Set(std::move(text), true);
@@ -143,7 +52,7 @@ void InputField::DeactivateInputField() {
 }
 
 void InputField::OnPointerClick(PointerEventData& data) {
-    if (LeftClick(data)) ActivateInputField();
+    if (data.button == PointerButton::Left) ActivateInputField();
 }
 
 void InputField::OnDeselect() {
@@ -179,40 +88,6 @@ void InputField::TakeTypedText() {
 }
 
 } // namespace engine
-
-ZS_REFLECT(engine::Button) {
-    using engine::Button;
-    type.Base<engine::Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
-}
-
-ZS_REFLECT(engine::Toggle) {
-    using engine::Toggle;
-    type.Base<engine::Selectable>()
-        .Field("onValueChanged", &Toggle::onValueChanged)
-        .Property("IsOn", &Toggle::IsOn, &Toggle::SetIsOn)
-        .Property("Graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
-        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
-}
-
-ZS_REFLECT(engine::Dropdown::OptionData) {
-    using O = engine::Dropdown::OptionData;
-    type.Name("Dropdown.OptionData").Field("text", &O::text).Field("image", &O::image);
-}
-
-ZS_REFLECT(engine::Dropdown) {
-    using engine::Dropdown;
-    type.Base<engine::Selectable>()
-        .Field("onValueChanged", &Dropdown::onValueChanged)
-        .Property("Options", &Dropdown::Options, &Dropdown::SetOptions)
-        .Property("Value", &Dropdown::Value, &Dropdown::SetValue)
-        .Property("CaptionText", [](Dropdown& d) { return std::string(d.CaptionText()); })
-        .Property("IsExpanded", &Dropdown::IsExpanded)
-        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
-        .Method("AddOptions", &Dropdown::AddOptions)
-        .Method("ClearOptions", &Dropdown::ClearOptions)
-        .Method("Show", &Dropdown::Show)
-        .Method("Hide", &Dropdown::Hide);
-}
 
 ZS_REFLECT(engine::InputField) {
     using engine::InputField;

@@ -3,7 +3,6 @@
 #include "foundation/extensions/JsonExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
-#include "foundation/values/ScalarValues.h"
 #include "foundation/values/SpecialValues.h"
 
 #include "engine/core/Debug.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
 #include "foundation/extensions/EventExtensions.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/StringValue.h"
 #include "learning/progress/ProgressManager.h"
 #include "learning/wire/WireText.h"
 

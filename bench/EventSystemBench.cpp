@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/transform/RectTransform.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 #include <benchmark/benchmark.h>

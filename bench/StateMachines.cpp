@@ -1,6 +1,6 @@
 // One frame of 100 scene state machines (10 states, one transition of 3 conditions each): waiting, and changing.
 #include "engine/core/World.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
 #include "scripting/conditions/ValueConditions.h"
 #include "scripting/statemachine/StateMachine.h"
 #include "scripting/statemachine/StateTransitions.h"

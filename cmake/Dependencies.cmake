@@ -37,7 +37,6 @@ function(zs_link_testsupport target)
 endfunction()
 
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
-find_package(OpenSSL 3 REQUIRED)
 
 function(zs_link_foundation target)
   target_link_libraries(${target} PUBLIC PkgConfig::UTF8PROC OpenSSL::Crypto)

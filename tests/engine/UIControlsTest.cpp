@@ -1,10 +1,13 @@
 #include "support/MathAsserts.h"
 #include "support/UiScene.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Scroll.h"
+#include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
 

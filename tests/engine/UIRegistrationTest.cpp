@@ -6,9 +6,12 @@
 #include "engine/reflect/Type.h"
 #include "engine/reflect/TypeOf.h"
 #include "engine/reflect/Value.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
 

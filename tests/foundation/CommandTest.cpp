@@ -3,7 +3,7 @@
 #include "foundation/commands/CommandInvoker.h"
 #include "foundation/commands/CommandManager.h"
 #include "foundation/commands/CommandSink.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/StringValue.h"
 #include "foundation/values/TupleValue.h"
 #include "support/TestWorld.h"
 

@@ -2,10 +2,11 @@
 // resource values with their missing-asset fallbacks.
 #include "foundation/toasts/Toast.h"
 #include "foundation/values/AddressableValues.h"
+#include "foundation/values/FloatValue.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/ListIterator.h"
 #include "foundation/values/Randomizer.h"
 #include "foundation/values/ResourceValue.h"
-#include "foundation/values/ScalarValues.h"
 #include "foundation/values/TupleValue.h"
 
 #include "engine/core/Random.h"

@@ -1,5 +1,5 @@
 // The value model's methods as scenes and bindings call them by name: the overloaded Load, IsValid, IsGuid.
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/IntValue.h"
 
 #include "engine/reflect/Reflect.h"
 #include "support/TestWorld.h"

@@ -1,7 +1,13 @@
 // The value model: Create's kind choice, leaf loads and their conversion errors, tuples, round trips.
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/ColorValue.h"
+#include "foundation/values/FloatValue.h"
+#include "foundation/values/GuidValue.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/ListValue.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/NormalizedValue.h"
 #include "foundation/values/SpecialValues.h"
+#include "foundation/values/StringValue.h"
 #include "foundation/values/TupleValue.h"
 #include "foundation/values/ValueConfig.h"
 

@@ -2,9 +2,12 @@
 // device for tracked activities, and the read-back of the unit's results.
 #include "learning/progress/ProgressManager.h"
 
+#include "ServiceFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/Settings.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/GuidValue.h"
+#include "foundation/values/StringValue.h"
 #include "learning/encounters/EncounterResults.h"
 #include "learning/encounters/ProgressLogger.h"
 #include "learning/encounters/Question.h"
@@ -12,7 +15,6 @@
 #include "learning/progress/StartedActivityManager.h"
 #include "learning/service/LocalData.h"
 #include "learning/session/StudentSessionManager.h"
-#include "ServiceFixture.h"
 
 #include <gtest/gtest.h>
 

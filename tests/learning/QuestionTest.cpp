@@ -2,7 +2,7 @@
 #include "learning/encounters/Question.h"
 
 #include "engine/core/SceneObject.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/StringValue.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/storage/Preferences.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 #include "learning/session/AccountSessionManager.h"
 #include "learning/session/StudentSessionManager.h"
 

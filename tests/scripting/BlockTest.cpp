@@ -3,7 +3,7 @@
 
 #include "scripting/conditions/Block.h"
 
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/TupleValue.h"
 
 using namespace ZestLib;

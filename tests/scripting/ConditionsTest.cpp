@@ -16,9 +16,10 @@
 #include "engine/reflect/Errors.h"
 #include "engine/reflect/Reflect.h"
 #include "foundation/events/EventKinds.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/ListIterator.h"
 #include "foundation/values/ListValue.h"
-#include "foundation/values/ScalarValues.h"
 
 namespace condtest {
 

@@ -3,11 +3,14 @@
 #include "scripting/bindings/BindingGroup.h"
 #include "scripting/bindings/CopyValue.h"
 
-#include "support/TestWorld.h"
 #include "engine/reflect/Errors.h"
 #include "engine/reflect/Reflect.h"
 #include "foundation/events/EventKinds.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/FloatValue.h"
+#include "foundation/values/IntValue.h"
+#include "foundation/values/StringValue.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 

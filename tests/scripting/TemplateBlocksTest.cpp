@@ -8,8 +8,8 @@
 
 #include "engine/reflect/TypeOf.h"
 #include "engine/scene/PersistentCall.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/ListValue.h"
-#include "foundation/values/ScalarValues.h"
 #include "foundation/values/TupleValue.h"
 
 using engine::SceneObject;

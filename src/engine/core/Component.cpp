@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine {
 
@@ -45,3 +46,14 @@ void Behaviour::StopAllRoutines() {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Component) {
+    type.Base<engine::Object>().Property("SceneObject", &engine::Component::Owner);
+}
+
+ZS_REFLECT(engine::Behaviour) {
+    type.Base<engine::Component>()
+        .Property("Enabled", &engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled)
+        .Property("IsActiveAndEnabled", &engine::Behaviour::IsActiveAndEnabled)
+        .Method("StopAllRoutines", &engine::Behaviour::StopAllRoutines);
+}

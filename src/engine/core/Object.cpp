@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <vector>
 
 namespace engine {
@@ -53,3 +55,7 @@ Object* Object::Resolve(ObjectId id) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Object) {
+    type.Property("InstanceId", [](const engine::Object& o) { return static_cast<std::int64_t>(o.Id().index) << 32 | o.Id().generation; });
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
@@ -192,3 +193,20 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::SceneObject) {
+    using engine::SceneObject;
+    type.Base<engine::Object>()
+        .Property("Name", &SceneObject::Name, &SceneObject::SetName)
+        .Property("Tag", &SceneObject::Tag, &SceneObject::SetTag)
+        .Property("Layer", &SceneObject::Layer, &SceneObject::SetLayer)
+        .Property("ActiveSelf", &SceneObject::ActiveSelf)
+        .Property("ActiveInHierarchy", &SceneObject::ActiveInHierarchy)
+        .Property("Parent", &SceneObject::Parent)
+        .Property("ChildCount", &SceneObject::ChildCount)
+        .Method("SetActive", &SceneObject::SetActive)
+        .Method("GetChild", &SceneObject::GetChild)
+        .Method("CompareTag", &SceneObject::CompareTag)
+        .Method("SetAsFirstSibling", &SceneObject::SetAsFirstSibling)
+        .Method("SetAsLastSibling", &SceneObject::SetAsLastSibling);
+}

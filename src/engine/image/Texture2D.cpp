@@ -239,10 +239,6 @@ ZS_REFLECT(engine::TextureFormat) {
 
 ZS_REFLECT(engine::FilterMode) { type.Enum("Point", engine::FilterMode::Point).Enum("Bilinear", engine::FilterMode::Bilinear); }
 
-ZS_REFLECT(engine::Asset) {
-    type.Base<engine::Object>().Property("Name", &engine::Asset::Name, &engine::Asset::SetName);
-}
-
 ZS_REFLECT(engine::Texture2D) {
     using engine::Texture2D;
     type.Base<engine::Asset>()

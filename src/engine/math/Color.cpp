@@ -1,5 +1,7 @@
 #include "engine/math/Color.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -124,3 +126,11 @@ std::string ColorUtility::ToHtmlStringRGBA(Color c) {
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Color) {
+    type.Field("r", &engine::Color::r).Field("g", &engine::Color::g).Field("b", &engine::Color::b).Field("a", &engine::Color::a);
+}
+
+ZS_REFLECT(engine::Color32) {
+    type.Field("r", &engine::Color32::r).Field("g", &engine::Color32::g).Field("b", &engine::Color32::b).Field("a", &engine::Color32::a);
+}

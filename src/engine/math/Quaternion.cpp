@@ -1,6 +1,7 @@
 #include "engine/math/Quaternion.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Reflect.h"
 
 #include <cmath>
 
@@ -175,3 +176,10 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 } // namespace engine
+
+ZS_REFLECT(engine::Quaternion) {
+    type.Field("x", &engine::Quaternion::x)
+        .Field("y", &engine::Quaternion::y)
+        .Field("z", &engine::Quaternion::z)
+        .Field("w", &engine::Quaternion::w);
+}

@@ -1,4 +1,4 @@
-// Registration of the shape structs, which live in headers only.
+// Registration of Rect, Bounds and Ray (Rect.h, Bounds.h, Ray.h), which live in headers only.
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine::reflect {
 
@@ -10,6 +11,14 @@ namespace engine::reflect {
 class ArgumentError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+    /// Names the parameter at fault; the text ends with " (Parameter 'name')".
+    ArgumentError(const std::string& message, std::string paramName)
+        : std::invalid_argument(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
+    /// Empty when the error names no parameter.
+    const std::string& ParamName() const { return paramName_; }
+
+private:
+    std::string paramName_;
 };
 
 /// A value that cannot be turned into the asked type.

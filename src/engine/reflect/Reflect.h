@@ -11,6 +11,8 @@
 // The full name defaults to the C++ name with "." for "::" ("ZestLib.Counter"; "Counter" for a global class;
 // engine:: types drop the namespace and belong to the Engine module); .Name() overrides it.
 // A class with private registered members adds ZS_REFLECT_FRIEND(Class) to its body.
+// A header-only type registers in a .cpp beside its header, named after it (Vector.h: Vector.cpp) or, for a
+// family of small headers, after the family (Shapes.cpp), whose first line names the headers it registers.
 #pragma once
 
 #include "engine/reflect/ReflectFwd.h"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -180,6 +181,32 @@ private:
     using Storage = std::variant<std::monostate, bool, CharBox, std::int32_t, std::int64_t, float, double, std::string, Json,
                                  Color, Vector2, Vector3, Vector4, Guid, EnumBox, Ref<Object>, RecordBox,
                                  std::shared_ptr<ValueList>, std::shared_ptr<ValueDictionary>, StructBox, EventBox>;
+
+    // Kind() is the variant's index, so each kind must name its own alternative.
+    template <ValueKind K>
+    using StorageOf = std::variant_alternative_t<static_cast<std::size_t>(K), Storage>;
+    static_assert(std::variant_size_v<Storage> == static_cast<std::size_t>(ValueKind::Event) + 1);
+    static_assert(std::is_same_v<StorageOf<ValueKind::None>, std::monostate>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Bool>, bool>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Char>, CharBox>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Int32>, std::int32_t>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Int64>, std::int64_t>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Float>, float>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Double>, double>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::String>, std::string>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Json>, Json>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Color>, Color>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Vector2>, Vector2>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Vector3>, Vector3>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Vector4>, Vector4>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Guid>, Guid>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Enum>, EnumBox>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Object>, Ref<Object>>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Record>, RecordBox>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::List>, std::shared_ptr<ValueList>>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Dictionary>, std::shared_ptr<ValueDictionary>>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Struct>, StructBox>);
+    static_assert(std::is_same_v<StorageOf<ValueKind::Event>, EventBox>);
 
     [[noreturn]] void WrongKind(ValueKind wanted) const;
     /// Kind of an object or event handle: None once its object is gone.

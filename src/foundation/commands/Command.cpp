@@ -3,6 +3,8 @@
 #include "foundation/commands/CommandSink.h"
 #include "foundation/values/TupleValue.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 
 namespace ZestLib {
@@ -36,3 +38,10 @@ void Command::Invoke(TupleValue* arguments) {
 }
 
 } // namespace ZestLib
+
+ZS_REFLECT(ZestLib::Command) {
+    using ZestLib::Command;
+    type.Property("Key", &Command::Key)
+        .Property("IsEnabled", &Command::IsEnabled)
+        .Property("IsVisible", &Command::IsVisible);
+}

@@ -4,7 +4,7 @@
 #include "foundation/commands/CommandInvoker.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Controls.h"
+#include "engine/ui/Button.h"
 
 namespace ZestLib {
 

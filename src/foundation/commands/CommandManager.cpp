@@ -19,13 +19,6 @@ std::shared_ptr<Command> CommandManager::Find(const std::string& key) {
 
 } // namespace ZestLib
 
-ZS_REFLECT(ZestLib::Command) {
-    using ZestLib::Command;
-    type.Property("Key", &Command::Key)
-        .Property("IsEnabled", &Command::IsEnabled)
-        .Property("IsVisible", &Command::IsVisible);
-}
-
 ZS_REFLECT(ZestLib::CommandManager) {
     using ZestLib::CommandManager;
     type.Base<engine::Behaviour>().Property("Commands", &CommandManager::Commands).Method("Get", &CommandManager::Get);

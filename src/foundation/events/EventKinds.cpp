@@ -18,9 +18,3 @@ ZS_REFLECT(ZestLib::SpeechSuccessEvent) {}
 ZS_REFLECT(ZestLib::Texture2DEvent) {}
 ZS_REFLECT(ZestLib::BytesEvent) {}
 ZS_REFLECT(ZestLib::SceneObjectEvent) {}
-
-ZS_REFLECT(ZestLib::TextClickData) {
-    using ZestLib::TextClickData;
-    type.Property("WordIndex", &TextClickData::WordIndex).Property("WordBounds", &TextClickData::WordBounds);
-}
-ZS_REFLECT(ZestLib::TextClickEvent) {}

@@ -8,16 +8,8 @@
 
 namespace ZestLib {
 
-/// Bindings catch these as the engine's argument errors.
-class ArgumentError : public engine::reflect::ArgumentError {
-public:
-    ArgumentError(const std::string& message, std::string paramName)
-        : engine::reflect::ArgumentError(message + " (Parameter '" + paramName + "')"), paramName_(std::move(paramName)) {}
-    const std::string& ParamName() const { return paramName_; }
-
-private:
-    std::string paramName_;
-};
+/// The engine's argument error serves the framework too (bindings catch it); it may name its parameter.
+using engine::reflect::ArgumentError;
 
 class ArgumentNullError : public ArgumentError {
 public:

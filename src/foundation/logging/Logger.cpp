@@ -53,16 +53,3 @@ void Logger::Catch(const std::function<void()>& callback, Severity severity, Aud
 }
 
 } // namespace ZestLib
-
-ZS_REFLECT(ZestLib::Severity) {
-    using S = ZestLib::Severity;
-    type.Enum("Informational", S::Informational)
-        .Enum("Warning", S::Warning)
-        .Enum("Recoverable", S::Recoverable)
-        .Enum("Irrecoverable", S::Irrecoverable);
-}
-
-ZS_REFLECT(ZestLib::Audience) {
-    using A = ZestLib::Audience;
-    type.Enum("Developer", A::Developer).Enum("SysAdmin", A::SysAdmin).Enum("Supervisor", A::Supervisor).Enum("User", A::User);
-}

@@ -2,8 +2,8 @@
 
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Pluralizer.h"
-#include "foundation/values/ScalarValues.h"
 #include "foundation/values/SpecialValues.h"
+#include "foundation/values/StringValue.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"

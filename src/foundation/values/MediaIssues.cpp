@@ -4,16 +4,10 @@
 
 #include "engine/reflect/Reflect.h"
 
-#include <functional>
-
 namespace ZestLib {
 
 bool MediaProblem::operator==(const MediaProblem& other) const {
     return ProblemDescription == other.ProblemDescription && Internal::EqualsIgnoreCase(RelativePath, other.RelativePath);
-}
-
-std::size_t MediaProblem::Hash::operator()(const MediaProblem& p) const {
-    return std::hash<std::string>()(p.ProblemDescription) ^ (std::hash<std::string>()(Internal::CaseFold(p.RelativePath)) * 31);
 }
 
 MediaIssues& MediaIssues::Instance() {
@@ -24,11 +18,6 @@ MediaIssues& MediaIssues::Instance() {
 void MediaIssues::AddItem(const MediaProblem&, std::string_view) {}
 
 void MediaIssues::AddRequiredResource(std::string_view, std::string_view) {}
-
-void MediaIssues::Clear() {
-    _reportedProblems.clear();
-    _contexts.clear();
-}
 
 } // namespace ZestLib
 

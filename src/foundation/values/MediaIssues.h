@@ -5,9 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
+#include <utility>
 
 namespace ZestLib {
 
@@ -24,17 +22,14 @@ struct MediaProblem {
         : ProblemDescription(std::move(problemDescription)), RelativePath(std::move(relativePath)), Severity(severity) {}
 
     bool operator==(const MediaProblem& other) const;
-    struct Hash {
-        std::size_t operator()(const MediaProblem& p) const;
-    };
 };
 
 struct MediaProblemWithContexts : MediaProblem {
     std::string Contexts;
 };
 
-/// One per process. Problems and required resources are accepted and not kept; the required video names
-/// are kept for whoever collects them.
+/// One per process. Problems and required resources are accepted and not kept; only the required video
+/// names are kept, for whoever collects them.
 class MediaIssues {
 public:
     static MediaIssues& Instance();
@@ -44,13 +39,8 @@ public:
     void AddItem(const MediaProblem& newItem, std::string_view context);
     /// `resourceType` is the asset kind's name ("Sprite", "AudioClip", "SceneObject").
     void AddRequiredResource(std::string_view resourceName, std::string_view resourceType);
-    /// Forgets the reported problems and their contexts.
-    void Clear();
-
-private:
-    std::unordered_map<MediaProblem, std::vector<std::string>, MediaProblem::Hash> _contexts;
-    std::unordered_set<MediaProblem, MediaProblem::Hash> _reportedProblems;
-    std::unordered_map<std::string, std::set<std::string>> _requiredResources;
+    /// Problems are not kept, so there is nothing to forget; the video names stay.
+    void Clear() {}
 };
 
 } // namespace ZestLib

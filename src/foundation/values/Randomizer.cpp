@@ -1,6 +1,7 @@
 #include "foundation/values/Randomizer.h"
 
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/FloatValue.h"
+#include "foundation/values/IntValue.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

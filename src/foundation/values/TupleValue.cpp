@@ -3,7 +3,8 @@
 #include "foundation/extensions/JsonExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/GuidValue.h"
 #include "foundation/values/SpecialValues.h"
 
 #include "engine/core/Debug.h"

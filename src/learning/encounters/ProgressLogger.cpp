@@ -1,7 +1,8 @@
 #include "learning/encounters/ProgressLogger.h"
 
 #include "engine/reflect/Reflect.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/GuidValue.h"
 #include "learning/progress/ProgressManager.h"
 
 namespace ZestLib {

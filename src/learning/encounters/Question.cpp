@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
 #include "foundation/extensions/EventExtensions.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/StringValue.h"
 #include "learning/progress/ProgressManager.h"
 #include "learning/wire/WireText.h"
 
@@ -65,19 +65,19 @@ void Answer::OnDisable() { DetachFromAttached(); }
 
 void Answer::Update() {
     // Compared by handle: no lookup on the per-frame path.
-    if (question == _attachedQuestion) return;
+    if (question == attachedQuestion_) return;
     DetachFromAttached();
     AttachTo(question.Get());
 }
 
 void Answer::AttachTo(Question* target) {
-    _attachedQuestion = target;
+    attachedQuestion_ = target;
     if (target) target->Attach(this);
 }
 
 void Answer::DetachFromAttached() {
-    if (Question* attached = _attachedQuestion.Get()) attached->Detach(this);
-    _attachedQuestion = nullptr;
+    if (Question* attached = attachedQuestion_.Get()) attached->Detach(this);
+    attachedQuestion_ = nullptr;
 }
 
 void Answer::Selected() {

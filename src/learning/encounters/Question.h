@@ -73,13 +73,13 @@ public:
     void OtherIncorrect();
 
     /// The question whose Answers list holds this answer now.
-    Question* AttachedQuestion() const { return _attachedQuestion.Get(); }
+    Question* AttachedQuestion() const { return attachedQuestion_.Get(); }
 
 private:
     void AttachTo(Question* target);
     void DetachFromAttached();
 
-    engine::Ref<Question> _attachedQuestion;
+    engine::Ref<Question> attachedQuestion_;
 };
 
 } // namespace ZestLib

@@ -2,8 +2,9 @@
 
 #include "engine/reflect/Reflect.h"
 #include "foundation/extensions/StringExtensions.h"
+#include "foundation/values/GuidValue.h"
+#include "foundation/values/IntValue.h"
 #include "foundation/values/ResourceValue.h"
-#include "foundation/values/ScalarValues.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-// ProgressManager::Log: an answered encounter of the running activity, queued for the service and, for a
-// tracked activity, kept on the device.
+// Part of ProgressManager (ProgressManager.h): Log, an answered encounter of the running activity, queued
+// for the service and, for a tracked activity, kept on the device.
 #include "learning/progress/ProgressManager.h"
 
 #include "engine/core/Debug.h"

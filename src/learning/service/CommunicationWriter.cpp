@@ -61,8 +61,8 @@ std::filesystem::path CommunicationWriter::FreeDeadMessagePath(const std::string
 }
 
 FileQueue& CommunicationWriter::Queue() {
-    if (!queue) queue = std::make_unique<FileQueue>(GetFullPath(QueueFolderName), ".json");
-    return *queue;
+    if (!queue_) queue_ = std::make_unique<FileQueue>(GetFullPath(QueueFolderName), ".json");
+    return *queue_;
 }
 
 bool CommunicationWriter::ErrorMessageMatchesDisconnection(const std::string& message) {
@@ -94,7 +94,7 @@ bool CommunicationWriter::AppendToQueue(const PendingWrite& write) {
 }
 
 void CommunicationWriter::StartWorker() {
-    if (workerRunning || Queue().IsEmpty()) return;
+    if (workerRunning_ || Queue().IsEmpty()) return;
     ReviveCheck();
     StartRoutine(Worker());
 }
@@ -165,16 +165,16 @@ bool CommunicationWriter::HandleFailedWrite(PendingWrite write, bool immediateAb
 }
 
 engine::Routine CommunicationWriter::Worker() {
-    if (workerRunning) {
+    if (workerRunning_) {
         engine::Debug::LogWarning("Worker already running.  This shouldn't happen.", this);
         co_return;
     }
     engine::Debug::Log("Starting Communication Writer worker", this);
-    workerRunning = true;
-    const RunningFlag running{workerRunning};
+    workerRunning_ = true;
+    const RunningFlag running{workerRunning_};
     FileQueue& q = Queue();
     while (!q.IsEmpty()) {
-        if (backoffSeconds > 0) co_await engine::WaitForSecondsRealtime{backoffSeconds};
+        if (backoffSeconds_ > 0) co_await engine::WaitForSecondsRealtime{backoffSeconds_};
         std::optional<PendingWrite> head = PeekWrite();
         if (!head) {
             if (q.IsEmpty()) break;
@@ -207,7 +207,7 @@ engine::Routine CommunicationWriter::Worker() {
             *request, [&succeeded](const std::string&) { succeeded = true; }, [&error](const std::string& e) { error = e; });
         if (succeeded) {
             q.BlindDequeue();
-            backoffSeconds = 0;
+            backoffSeconds_ = 0;
             continue;
         }
         engine::Debug::LogError(error, this);
@@ -228,7 +228,7 @@ engine::Routine CommunicationWriter::Worker() {
 }
 
 void CommunicationWriter::BackOff() {
-    backoffSeconds = backoffSeconds == 0 ? FirstBackoffSeconds : std::min(backoffSeconds * 2, MaxBackoffSeconds);
+    backoffSeconds_ = backoffSeconds_ == 0 ? FirstBackoffSeconds : std::min(backoffSeconds_ * 2, MaxBackoffSeconds);
 }
 
 } // namespace ZestLib::Internal

@@ -57,9 +57,9 @@ public:
 
     /// Starts the worker unless it runs or the queue is empty; runs the revival check first.
     void StartWorker();
-    bool IsWorkerRunning() const { return workerRunning; }
+    bool IsWorkerRunning() const { return workerRunning_; }
     /// Seconds the worker waits before its next send (0 when it does not).
-    double BackoffSeconds() const { return backoffSeconds; }
+    double BackoffSeconds() const { return backoffSeconds_; }
 
     /// Whether a request error text stands for a lost connection (no reply arrived).
     static bool ErrorMessageMatchesDisconnection(const std::string& message);
@@ -87,9 +87,9 @@ private:
     /// Lengthens the pause before the next send: 10 s, doubling, at most 5 min.
     void BackOff();
 
-    std::unique_ptr<FileQueue> queue;
-    bool workerRunning = false;
-    double backoffSeconds = 0;
+    std::unique_ptr<FileQueue> queue_;
+    bool workerRunning_ = false;
+    double backoffSeconds_ = 0;
 };
 
 } // namespace ZestLib::Internal

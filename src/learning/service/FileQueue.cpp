@@ -22,54 +22,54 @@ std::optional<int> EntryOf(const std::string& name, const std::string& extension
 } // namespace
 
 FileQueue::FileQueue(std::filesystem::path folder, std::string ext, engine::FileAccess fileAccess)
-    : queueFolder(std::move(folder)), extension(std::move(ext)), access(fileAccess) {
+    : queueFolder_(std::move(folder)), extension_(std::move(ext)), access_(fileAccess) {
     InitializeRange();
 }
 
 void FileQueue::InitializeRange() {
     int low = INT_MAX, high = INT_MIN;
-    for (const engine::FileEntry& e : engine::Files::List(queueFolder)) {
+    for (const engine::FileEntry& e : engine::Files::List(queueFolder_)) {
         if (e.isFolder) continue;
-        if (const auto n = EntryOf(e.name, extension)) {
+        if (const auto n = EntryOf(e.name, extension_)) {
             low = std::min(low, *n);
             high = std::max(high, *n);
         }
     }
     if (high < low) {
-        lowestEntry = 0;
-        highestEntry = -1;
+        lowestEntry_ = 0;
+        highestEntry_ = -1;
     } else {
-        lowestEntry = low;
-        highestEntry = high;
+        lowestEntry_ = low;
+        highestEntry_ = high;
     }
 }
 
 std::filesystem::path FileQueue::GetFileNameForEntry(int entry) const {
-    return queueFolder / (std::to_string(entry) + extension);
+    return queueFolder_ / (std::to_string(entry) + extension_);
 }
 
 std::optional<std::string> FileQueue::Load(int entry) const { return engine::Files::ReadText(GetFileNameForEntry(entry)); }
 
 bool FileQueue::Save(int entry, const std::string& text) const {
     // The folder is made here, not once: a failure to make it must not cost every later entry.
-    return engine::Files::MakeFolder(queueFolder) && engine::Files::WriteText(GetFileNameForEntry(entry), text, access);
+    return engine::Files::MakeFolder(queueFolder_) && engine::Files::WriteText(GetFileNameForEntry(entry), text, access_);
 }
 
 bool FileQueue::Remove(int entry) const { return engine::Files::Delete(GetFileNameForEntry(entry)); }
 
 std::optional<std::string> FileQueue::Peek() {
     int skipped = 0;
-    while (!IsEmpty() && !engine::Files::Exists(GetFileNameForEntry(lowestEntry))) {
-        ++lowestEntry;
+    while (!IsEmpty() && !engine::Files::Exists(GetFileNameForEntry(lowestEntry_))) {
+        ++lowestEntry_;
         ++skipped;
     }
     if (IsEmpty()) {
-        engine::Debug::LogError("The FileQueue located at " + queueFolder.string() +
+        engine::Debug::LogError("The FileQueue located at " + queueFolder_.string() +
                                 " was exhausted and no files were found. Peek failed.");
         return std::nullopt;
     }
     if (skipped > 0) engine::Debug::LogWarning("There was a gap of " + std::to_string(skipped) + " in the FileQueue.");
-    return Load(lowestEntry);
+    return Load(lowestEntry_);
 }
 
 std::optional<std::string> FileQueue::Dequeue() {
@@ -81,30 +81,30 @@ std::optional<std::string> FileQueue::Dequeue() {
 bool FileQueue::NextEntryIsFree() {
     // The next number is taken only when the range came from a listing that failed: read it again
     // rather than replace a queued entry.
-    if (engine::Files::Exists(GetFileNameForEntry(highestEntry + 1))) InitializeRange();
-    return !engine::Files::Exists(GetFileNameForEntry(highestEntry + 1));
+    if (engine::Files::Exists(GetFileNameForEntry(highestEntry_ + 1))) InitializeRange();
+    return !engine::Files::Exists(GetFileNameForEntry(highestEntry_ + 1));
 }
 
 bool FileQueue::Enqueue(const std::string& text) {
-    if (!NextEntryIsFree() || !Save(highestEntry + 1, text)) return false;
-    ++highestEntry;
+    if (!NextEntryIsFree() || !Save(highestEntry_ + 1, text)) return false;
+    ++highestEntry_;
     return true;
 }
 
 bool FileQueue::EnqueueAndMove(const std::filesystem::path& file) {
-    if (!NextEntryIsFree() || !engine::Files::Move(file, GetFileNameForEntry(highestEntry + 1))) return false;
-    ++highestEntry;
+    if (!NextEntryIsFree() || !engine::Files::Move(file, GetFileNameForEntry(highestEntry_ + 1))) return false;
+    ++highestEntry_;
     return true;
 }
 
 void FileQueue::BlindDequeue() {
     if (IsEmpty()) return;
-    Remove(lowestEntry);
-    ++lowestEntry;
+    Remove(lowestEntry_);
+    ++lowestEntry_;
 }
 
 void FileQueue::Reset() {
-    for (const engine::FileEntry& e : engine::Files::List(queueFolder))
+    for (const engine::FileEntry& e : engine::Files::List(queueFolder_))
         if (!e.isFolder) engine::Files::Delete(e.path);
     InitializeRange();
 }

@@ -17,11 +17,11 @@ public:
     FileQueue(std::filesystem::path folder, std::string extension,
               engine::FileAccess access = engine::FileAccess::Private);
 
-    int LowestEntry() const { return lowestEntry; }
-    int HighestEntry() const { return highestEntry; }
-    const std::filesystem::path& Folder() const { return queueFolder; }
-    bool IsEmpty() const { return highestEntry < lowestEntry; }
-    int Count() const { return IsEmpty() ? 0 : highestEntry - lowestEntry + 1; }
+    int LowestEntry() const { return lowestEntry_; }
+    int HighestEntry() const { return highestEntry_; }
+    const std::filesystem::path& Folder() const { return queueFolder_; }
+    bool IsEmpty() const { return highestEntry_ < lowestEntry_; }
+    int Count() const { return IsEmpty() ? 0 : highestEntry_ - lowestEntry_ + 1; }
 
     /// The text of the lowest existing entry, skipping missing numbers (a gap is logged as a warning).
     /// Null when the range ran out (the queue is empty afterwards) or the entry could not be read.
@@ -48,11 +48,11 @@ public:
 private:
     bool NextEntryIsFree();
 
-    int lowestEntry = 0;
-    int highestEntry = -1;
-    std::filesystem::path queueFolder;
-    std::string extension;
-    engine::FileAccess access;
+    int lowestEntry_ = 0;
+    int highestEntry_ = -1;
+    std::filesystem::path queueFolder_;
+    std::string extension_;
+    engine::FileAccess access_;
 };
 
 } // namespace ZestLib::Internal

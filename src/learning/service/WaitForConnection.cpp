@@ -6,30 +6,30 @@
 
 namespace ZestLib::Internal {
 
-WaitForConnection::WaitForConnection(int checkTimeoutSeconds) : checkTimeout(checkTimeoutSeconds) {
+WaitForConnection::WaitForConnection(int checkTimeoutSeconds) : checkTimeout_(checkTimeoutSeconds) {
     SendConnectionCheckRequest();
 }
 
 void WaitForConnection::SendConnectionCheckRequest() {
-    timeSinceRequest = 0;
+    timeSinceRequest_ = 0;
     const std::string url = RegionManager::CloudUrl() + "/clients";
     engine::Debug::Log("Checking the connection: GET " + engine::RedactUrl(url));
-    request.emplace(engine::WebRequest::Get(url));
-    request->SetTimeout(checkTimeout);
-    request->Send();
+    request_.emplace(engine::WebRequest::Get(url));
+    request_->SetTimeout(checkTimeout_);
+    request_->Send();
 }
 
 bool WaitForConnection::CheckFailed() const {
-    return request->IsDone() && (request->IsNetworkError() || request->IsHttpError());
+    return request_->IsDone() && (request_->IsNetworkError() || request_->IsHttpError());
 }
 
 bool WaitForConnection::KeepWaiting() {
-    timeSinceRequest += engine::Time::UnscaledDeltaTime();
-    if (timeSinceRequest > RetryDelay && CheckFailed()) {
+    timeSinceRequest_ += engine::Time::UnscaledDeltaTime();
+    if (timeSinceRequest_ > RetryDelay && CheckFailed()) {
         WasDisconnected = true;
         SendConnectionCheckRequest();
     }
-    return !request->IsDone() || CheckFailed();
+    return !request_->IsDone() || CheckFailed();
 }
 
 } // namespace ZestLib::Internal

@@ -28,9 +28,9 @@ private:
     void SendConnectionCheckRequest();
     bool CheckFailed() const;
 
-    float timeSinceRequest = 0;
-    int checkTimeout;
-    std::optional<engine::WebRequest> request;
+    float timeSinceRequest_ = 0;
+    int checkTimeout_;
+    std::optional<engine::WebRequest> request_;
 };
 
 } // namespace ZestLib::Internal

@@ -1,4 +1,5 @@
-// The session check: asks the server whether the current session still holds.
+// Part of StudentSessionManager (StudentSessionManager.h): the session check, which asks the server whether
+// the current session still holds.
 #include "learning/session/SessionStore.h"
 #include "learning/session/StudentSessionManager.h"
 #include "learning/service/ServiceUtility.h"

@@ -1,5 +1,5 @@
-// The session manager's share of the progress rules: following completed activities, the skip pass and
-// withdrawing a completion. The progress rules fill the first three in.
+// Part of StudentSessionManager (StudentSessionManager.h): its share of the progress rules, following
+// completed activities, the skip pass and withdrawing a completion. The progress rules fill the first three in.
 #include "learning/session/StudentSessionManager.h"
 
 #include "learning/course/CourseExtensions.h"

@@ -1,7 +1,7 @@
 #include "reading/tracing/TracingValue.h"
 
 #include "foundation/extensions/TransformExtensions.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/ColorValue.h"
 
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"

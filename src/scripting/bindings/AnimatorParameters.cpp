@@ -2,7 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
-#include "foundation/values/ScalarValues.h"
+#include "foundation/values/BoolValue.h"
+#include "foundation/values/FloatValue.h"
+#include "foundation/values/IntValue.h"
 
 namespace ZestLib {
 

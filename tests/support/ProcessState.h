@@ -1,16 +1,7 @@
 // The process-wide state tests change, taken whole and put back, so no test leaks into the next one.
 #pragma once
 
-#include "engine/math/Vector.h"
-#include "engine/storage/Settings.h"
-#include "foundation/logging/LogFilter.h"
-#include "foundation/logging/Logger.h"
-#include "learning/course/CourseManager.h"
-#include "learning/service/ServiceManager.h"
-
-#include <cstddef>
-#include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,26 +23,8 @@ public:
     std::vector<std::string> Differences(const ProcessState& other) const;
 
 private:
-    engine::Settings::Snapshot settings_;
-    std::filesystem::path data_, cache_, config_, content_;
-    ZestLib::ServiceManager::Snapshot service_;
-    ZestLib::CourseManager::Snapshot courses_;
-    std::vector<std::string> courseCodes_;
-    std::vector<const ZestLib::Course*> coursesSeen_;
-    std::function<ZestLib::SessionKind()> sessionKind_;
-    ZestLib::LogFilterConfiguration logFilter_;
-    ZestLib::Logger::MessageFilter messageFilter_;
-    ZestLib::Logger::ErrorFilter errorFilter_;
-    std::size_t messageHandlers_ = 0, errorHandlers_ = 0;
-    bool echo_ = true;
-    std::vector<std::string> sortingLayers_;
-    int screenWidth_ = 0, screenHeight_ = 0;
-    float screenDpi_ = 0;
-    bool fullScreen_ = false;
-    engine::Vector2 gravity_;
-    std::vector<std::string> layerNames_;
-    std::vector<int> collisionMasks_;
-    std::vector<std::string> tags_;
+    struct Pieces;
+    std::shared_ptr<const Pieces> pieces_;
 };
 
 /// Owns the state from construction to destruction: what the scope changed goes back when it ends.

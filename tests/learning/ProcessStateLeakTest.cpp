@@ -49,7 +49,7 @@ void ChangeEverything(const std::filesystem::path& folder) {
     engine::Screen::SetDpi(7);
     engine::Screen::SetFullScreen(!engine::Screen::FullScreen());
     engine::Physics2DSettings::SetGravity({1, 2});
-    engine::Physics2DSettings::SetLayerName(9, "Leak");
+    engine::LayerMask::SetLayerName(9, "Leak");
     engine::Physics2DSettings::IgnoreLayerCollision(0, 9);
     engine::Files::SetFaultHook([](engine::FileStep, const std::filesystem::path&) {
         ++hookCalls;

@@ -133,8 +133,7 @@ void CourseManager::Restore(const Snapshot& snapshot) {
     for (auto* course : {&s.student, &s.demo, &s.chinaDemo})
         if (*course) retired.push_back(std::move(*course));
     s = *static_cast<const State*>(snapshot.get());
-    retired.insert(retired.end(), s.retired.begin(), s.retired.end());
-    s.retired = std::move(retired);
+    s.retired = std::move(retired); // holds the snapshot's retired courses too: the list only grows
 }
 
 void CourseManager::HoldNotices(bool hold) {

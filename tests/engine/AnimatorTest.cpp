@@ -201,7 +201,6 @@ TEST(Animator, ControllersAndTimelinesLoadAsResources) {
     auto c = Resources::Load<AnimatorController>("Anim/Bird");
     auto t = Resources::Load<TimelineAsset>("Anim/Dudiv_Jump");
     auto missing = Resources::Load<TimelineAsset>("Anim/None");
-    Folders::SetContent({});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->name, "Bird");
     EXPECT_EQ(c->states.size(), 4u);

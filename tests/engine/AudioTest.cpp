@@ -234,7 +234,6 @@ TEST(Audio, ClipsAndMixerGroupsLoadAsResourcesAndMixersAreShared) {
     EXPECT_EQ(w.CountLog(LogType::Warning, "sound/Z"), 1);
     EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json()).IsNone());
     EXPECT_THROW(TypeOf<AudioMixerGroup>()->FromJson(Json(3)), engine::reflect::ConversionError);
-    Folders::SetContent({});
     ASSERT_TRUE(named);
     EXPECT_EQ(named->Samples(), 800);
 

@@ -57,7 +57,6 @@ TEST_F(GLRender, DrawOrderFollowsLayersOrdersAndGroupsInTheBatchList) {
     high->SetEnabled(false);
     EXPECT_TRUE(Near(At(*Frame(), 0, 0), {255, 255, 0, 255}));
     // One texture-and-state run makes one batch: same-state sprites join.
-    engine::SortingLayers::Set({});
 }
 
 TEST_F(GLRender, SpritesOfOneTextureShareABatchAndAStencilChangeSplitsIt) {

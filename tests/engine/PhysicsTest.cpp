@@ -54,8 +54,6 @@ struct Recorder : Behaviour, ICollisionHandler2D, ITriggerHandler2D {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    ~PhysicsTest() override { Physics2DSettings::Reset(); }
-
     SceneObject* Box(const char* name, Vector2 at, Vector2 size, float degrees = 0, bool dynamic = false) {
         SceneObject* o = w.Create(name);
         o->GetTransform()->SetPosition(Vector3(at.x, at.y, 0));
@@ -131,7 +129,6 @@ TEST_F(PhysicsTest, SceneFilesNameOneSharedMaterialByItsResourceName) {
                                    {"type": "Rigidbody2D", "fields": {"SharedMaterial": "Ice"}}]},
       {"name": "B", "components": [{"type": "CircleCollider2D", "fields": {"SharedMaterial": "Missing"}}]}]})",
                                           "Scenes/Ice.json");
-    Folders::SetContent({});
     ASSERT_EQ(report.roots.size(), 2u);
     const auto& ice = report.roots[0]->GetComponent<BoxCollider2D>()->SharedMaterial();
     ASSERT_TRUE(ice);

@@ -24,7 +24,6 @@ struct TempContent {
         Folders::SetContent(path);
     }
     ~TempContent() {
-        Folders::SetContent({});
         std::filesystem::remove_all(path);
     }
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {

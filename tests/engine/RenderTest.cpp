@@ -23,7 +23,6 @@ namespace {
 
 struct SortingTable {
     SortingTable() { SortingLayers::Set({"Background", "Default", "Foreground"}); }
-    ~SortingTable() { SortingLayers::Set({}); }
 };
 
 std::shared_ptr<Sprite> SquareSprite() {

@@ -24,7 +24,6 @@ protected:
         Add("Broken.json", "{");
         Add("Pages/page_1.png", "png!");
     }
-    ~ResourcesTest() override { Folders::SetContent({}); }
 
     void Add(const std::string& name, const std::string& text) {
         Files::MakeFolder((root / name).parent_path());

@@ -14,7 +14,6 @@ class StorageFilesTest : public ::testing::Test {
 protected:
     TestWorld world;
     std::filesystem::path dir = world.TempFolder();
-    ~StorageFilesTest() override { Files::SetFaultHook(nullptr); }
 
     static unsigned Mode(const std::filesystem::path& p) {
         struct stat st;

@@ -22,10 +22,6 @@ protected:
         Files::WriteText(content / "settings.json",
                          R"({"startScene":"Start","demoClassCode":"DEMO","service":{"host":"http://127.0.0.1:1","timeout":20}})");
     }
-    ~StorageSettingsTest() override {
-        Folders::SetContent({});
-        Settings::Use({});
-    }
 };
 
 TEST_F(StorageSettingsTest, LocalFileOverridesDefaultsKeyByKey) {

@@ -183,7 +183,6 @@ TEST(Timeline, PlayersAndTheirAssetsComeFromSceneFiles) {
                                                      "Volume": 0.5, "pitch": 1.5}}]}]})";
     Folders::SetContent(w.TempFolder() / "content");
     auto report = scene::LoadDocumentText(w.world(), scene, "Scenes/Park.json");
-    Folders::SetContent({});
     EXPECT_TRUE(report.problems.empty()) << (report.problems.empty() ? "" : report.problems[0]);
     ASSERT_EQ(report.roots.size(), 1u);
     auto* o = report.roots[0];

@@ -141,7 +141,6 @@ TEST_F(UIImage, VectorSpritesLoadAsResources) {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
     Folders::SetContent(content);
     auto star = Resources::Load<VectorSprite>("Icons/Star");
-    Folders::SetContent({});
     ASSERT_NE(star, nullptr);
     EXPECT_EQ(star->Name(), "Star");
     EXPECT_EQ(star->Size(), Vector2(4, 4));

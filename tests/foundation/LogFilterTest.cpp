@@ -21,7 +21,6 @@ namespace {
 
 struct FilterScope {
     explicit FilterScope(LogFilterConfiguration c) { LogFilter::SetConfig(std::move(c)); }
-    ~FilterScope() { LogFilter::SetConfig(LogFilterConfiguration::Default()); }
 };
 
 LogMessage Message(std::optional<std::string> category, std::optional<Caller> caller) {

@@ -75,5 +75,4 @@ TEST(LoggerStartUp, TheSecondPhaseSetsUpLoggingAfterTheFirstSceneWokeAndBeforeIt
     ASSERT_TRUE(w->LoadScene("Second"));
     engine::scene::SetSceneReader({});
     EXPECT_EQ(Logger::onError.Count(), handlers);
-    LogFilter::SetConfig(LogFilterConfiguration::Default());
 }

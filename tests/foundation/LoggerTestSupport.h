@@ -7,12 +7,11 @@
 
 namespace logging_support {
 
-/// Empties the hub's slots and handler lists for the test and again afterwards, and records what the
-/// handlers would receive when Capture() was asked for.
+/// Records what the hub's handlers receive once Capture() was asked for; every test starts with the hub
+/// empty and leaves it so (see ProcessState).
 class CleanLogger {
 public:
-    CleanLogger() { Reset(); }
-    ~CleanLogger() { Reset(); }
+    CleanLogger() = default;
     CleanLogger(const CleanLogger&) = delete;
     CleanLogger& operator=(const CleanLogger&) = delete;
 
@@ -23,14 +22,6 @@ public:
 
     std::vector<ZestLib::LogMessage> messages;
     std::vector<ZestLib::LogError> errors;
-
-private:
-    static void Reset() {
-        ZestLib::Logger::logFilter = nullptr;
-        ZestLib::Logger::errorFilter = nullptr;
-        ZestLib::Logger::onMessage.Clear();
-        ZestLib::Logger::onError.Clear();
-    }
 };
 
 } // namespace logging_support

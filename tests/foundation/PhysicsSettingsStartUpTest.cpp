@@ -25,10 +25,6 @@ struct ContentFolder {
         std::filesystem::create_directories(root);
         engine::Folders::SetContent(root);
     }
-    ~ContentFolder() {
-        engine::Folders::SetContent({});
-        Physics2DSettings::Reset();
-    }
 };
 } // namespace
 
@@ -63,11 +59,9 @@ TEST(PhysicsSettingsStartUp, TheShippedFileLoadsCleanly) {
     TestWorld w;
     engine::Folders::SetContent(std::filesystem::path(ZS_SOURCE_DIR) / "content");
     const bool loaded = PhysicsSettingsStartUp::Load();
-    engine::Folders::SetContent({});
     EXPECT_TRUE(loaded);
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
     EXPECT_FLOAT_EQ(Physics2DSettings::Gravity().y, -9.81f);
     EXPECT_TRUE(w.Log().empty());
-    Physics2DSettings::Reset();
 }

@@ -1,4 +1,5 @@
 #include "foundation/region/RegionManager.h"
+#include "support/ScopedState.h"
 #include "support/TestServer.h"
 #include "support/TestWorld.h"
 
@@ -13,18 +14,9 @@ using testing_support::TestReply;
 using testing_support::TestServer;
 using testing_support::TestWorld;
 
-namespace {
-/// Settings for one test, the previous ones back afterwards.
-struct SettingsScope {
-    explicit SettingsScope(nlohmann::json s) : previous(engine::Settings::All()) { engine::Settings::Use(std::move(s)); }
-    ~SettingsScope() { engine::Settings::Use(previous); }
-    nlohmann::json previous;
-};
-} // namespace
-
 TEST(RegionManager, CloudAddressFollowsTheStoredDevelopmentFlag) {
     TestWorld w;
-    SettingsScope settings(nlohmann::json::parse(R"({"region": {
+    testing_support::ScopedSettings settings(nlohmann::json::parse(R"({"region": {
         "global": {"apiHost": "https://api.test/", "docsUrl": "https://docs.test"},
         "china": {"apiHost": "https://api-cn.test"}}})"));
     EXPECT_FALSE(RegionManager::IsChinaVersion());
@@ -48,7 +40,7 @@ TEST(RegionManager, RequestsToTheCloudAddressReachTheConfiguredHost) {
     TestWorld w;
     nlohmann::json s;
     s["region"]["global"]["apiHost"] = server.Url();
-    SettingsScope settings(s);
+    testing_support::ScopedSettings settings(s);
 
     auto request = engine::WebRequest::Get(RegionManager::CloudUrl() + "/clients");
     request.Send();

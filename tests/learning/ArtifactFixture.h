@@ -45,13 +45,11 @@ protected:
     void SetUp() override {
         cloud.PointAppAtMe();
         ZestLib::ServiceManager::ReloadConfiguration();
-        ZestLib::ServiceManager::NetworkSuccess();
         cloud.AddStudent({7, "Ana", "251"});
         cloud.AddStudent({8, "Ben", "252"});
         Artifacts().OnLoadingStarted.Add([this] { ++loadingStarted; });
         Artifacts().OnLoadingCompleted.Add([this] { ++loadingCompleted; });
     }
-    void TearDown() override { ZestLib::ServiceManager::NetworkSuccess(); }
 
     static ZestLib::ArtifactManager& Artifacts() { return *ZestLib::ArtifactManager::Instance(); }
     static ZestLib::StudentSessionManager& Sessions() { return *ZestLib::StudentSessionManager::Instance(); }

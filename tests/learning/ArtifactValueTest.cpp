@@ -69,7 +69,6 @@ TEST(ArtifactValueOrder, ALoginMarksTheCacheStaleBeforeTheValueLoads) {
     testing_support::FakeCloud cloud;
     cloud.PointAppAtMe();
     ServiceManager::ReloadConfiguration();
-    ServiceManager::NetworkSuccess();
     cloud.AddStudent({7, "Ana", "251"});
     ArtifactCache(ArtifactCache::FolderFor(7), 10000000, 1000000).SetText(kHoney, "1"); // from an earlier run
     cloud.SetArtifact(7, kHoney.ToString(), "2");

@@ -35,13 +35,6 @@ public:
             fs::copy_file(fs::path(ZS_SOURCE_DIR) / "content/Resources" / name, content_ / "Resources" / name);
         engine::Folders::SetContent(content_);
         engine::Settings::Use({{"course", {{"demoCourseName", "demo"}}}});
-        CourseManager::sessionKindSource = nullptr;
-    }
-    ~CourseContent() {
-        CourseManager::sessionKindSource = nullptr;
-        CourseManager::HoldNotices(false);
-        engine::Folders::SetContent({});
-        engine::Settings::Use({});
     }
 
     void Write(const std::string& relative, std::string_view text) {

@@ -28,13 +28,8 @@ constexpr const char* kRoute = "/uslive/encounter/progress/by-activity-unit";
 class EncounterResultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = engine::Settings::All();
         engine::Settings::Use({{"region", {{"global", {{"apiHost", server.Url()}}}, {"china", {{"apiHost", server.Url()}}}}}});
         host = tw.Create("Host")->AddComponent<engine::Behaviour>();
-    }
-    void TearDown() override {
-        ServiceManager::NetworkSuccess();
-        engine::Settings::Use(previous_);
     }
 
     void LogIn(std::string token) {
@@ -62,7 +57,6 @@ protected:
     TestWorld tw;
     TestServer server;
     engine::Behaviour* host = nullptr;
-    nlohmann::json previous_;
 };
 
 TEST_F(EncounterResultsTest, TheUnitsResultsArriveWithTheStudentsTokenWhateverTheOfflineMark) {

@@ -203,18 +203,13 @@ TEST_F(FakeCloudTest, ScriptedFaultsReplaceTheAnswerOfTheirRoute) {
 }
 
 TEST_F(FakeCloudTest, PointingTheAppAtTheFakeSetsTheHostsAndTheServiceAddress) {
-    const nlohmann::json previous = engine::Settings::All();
     engine::Settings::Use(nlohmann::json{{"region", {{"global", {{"docsUrl", "https://docs.test"}}}}}, {"other", 1}});
-    {
-        FakeCloud pointed;
-        pointed.PointAppAtMe();
-        EXPECT_EQ(engine::Settings::Value("region")["global"]["apiHost"], pointed.Host());
-        EXPECT_EQ(engine::Settings::Value("region")["global"]["docsUrl"], "https://docs.test");
-        EXPECT_EQ(engine::Settings::Int("other"), 1);
-        EXPECT_EQ(Json::parse(engine::Preferences::GetString("ServiceManagerConfiguration"))["urlBase"], pointed.BaseUrl());
-    }
-    EXPECT_FALSE(engine::Settings::Value("region")["global"].contains("apiHost"));
-    engine::Settings::Use(previous);
+    FakeCloud pointed;
+    pointed.PointAppAtMe();
+    EXPECT_EQ(engine::Settings::Value("region")["global"]["apiHost"], pointed.Host());
+    EXPECT_EQ(engine::Settings::Value("region")["global"]["docsUrl"], "https://docs.test");
+    EXPECT_EQ(engine::Settings::Int("other"), 1);
+    EXPECT_EQ(Json::parse(engine::Preferences::GetString("ServiceManagerConfiguration"))["urlBase"], pointed.BaseUrl());
 }
 
 } // namespace

@@ -25,11 +25,9 @@ constexpr const char* kVersionOne =
 class LocalDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldContent_ = engine::Folders::Content();
         fs::create_directories(Resources());
         engine::Folders::SetContent(tw.TempFolder() / "content");
     }
-    void TearDown() override { engine::Folders::SetContent(oldContent_); }
 
     fs::path Resources() const { return tw.TempFolder() / "content" / "Resources"; }
     fs::path DbPath() const { return engine::Folders::PersistentData() / "LocalData.db"; }
@@ -54,7 +52,6 @@ protected:
     }
 
     TestWorld tw;
-    fs::path oldContent_;
 };
 
 TEST_F(LocalDataTest, FirstStartCopiesTheResourceAndStopsAtTheLastConsecutiveScript) {

@@ -117,7 +117,6 @@ inline constexpr const char* kDemoCode = "abcd";
 class StudentFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSettings = engine::Settings::All();
         engine::Settings::Use({{"course", {{"demoCourseName", kDemoCode}}}});
         cloud.PointAppAtMe();
         InstallCourse();
@@ -125,7 +124,6 @@ protected:
         sessions = ZestLib::StudentSessionManager::Instance();
         activities = ZestLib::StartedActivityManager::Instance();
     }
-    void TearDown() override { engine::Settings::Use(previousSettings); }
 
     /// Logs the student in with these progress entries.
     void LogIn(std::vector<ZestLib::StudentSessionActivity> entries = {}) {
@@ -154,7 +152,6 @@ protected:
     testing_support::TestWorld w;
     ZestLib::StudentSessionManager* sessions = nullptr;
     ZestLib::StartedActivityManager* activities = nullptr;
-    nlohmann::json previousSettings;
 };
 
 } // namespace progress_fixture

@@ -144,7 +144,7 @@ TEST_F(ProgressLogTest, WithoutAStudentOrARunningActivityNothingIsSentOrKept) {
     ProgressManager::Log(kOtherEncounter, 1.0f);
     EXPECT_EQ(world.CountLog(engine::LogType::Error, "LogProgress: won't log because there is no session"), 1);
 
-    // A demo session keeps everything local, silently. (The fake puts the settings back when it ends.)
+    // A demo session keeps everything local, silently. (The world puts the settings back when it ends.)
     nlohmann::json settings = engine::Settings::All();
     settings["course"]["demoCourseName"] = "DEMO-CLASS";
     engine::Settings::Use(settings);

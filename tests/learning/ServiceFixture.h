@@ -16,7 +16,5 @@ protected:
     void SetUp() override {
         cloud.PointAppAtMe();
         ZestLib::ServiceManager::ReloadConfiguration();
-        ZestLib::ServiceManager::NetworkSuccess();
     }
-    void TearDown() override { ZestLib::ServiceManager::NetworkSuccess(); }
 };

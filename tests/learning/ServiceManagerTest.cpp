@@ -130,9 +130,6 @@ TEST_F(ServiceManagerTest, AFailedReadMarksTheServiceOfflineForRetrySecondsOfGam
     EXPECT_EQ(immediate, refused.error);
 
     // The window is game clock: it does not pass while paused.
-    struct ScaleBack {
-        ~ScaleBack() { engine::Time::SetTimeScale(1); }
-    } scaleBack;
     engine::Time::SetTimeScale(0);
     world.Steps(100, 1.0 / 3);
     engine::Time::SetTimeScale(1);

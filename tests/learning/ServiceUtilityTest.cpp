@@ -185,9 +185,6 @@ TEST_F(ServiceUtilityTest, WaitGivesUpAfterTheTimeoutPlusASecondOfGameTime) {
     ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(10), [&] { world.Step(); }));
 
     // Paused: the game clock stands still, whatever the frames.
-    struct ScaleBack {
-        ~ScaleBack() { engine::Time::SetTimeScale(1); }
-    } scaleBack;
     engine::Time::SetTimeScale(0);
     world.Steps(200, 0.25);
     EXPECT_FALSE(wait.IsDone());

@@ -1,4 +1,5 @@
 // The session check against the fake cloud service: which replies end the session and which change nothing.
+#include "support/ScopedState.h"
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
 
@@ -19,11 +20,10 @@ namespace {
 class SessionCheck : public ::testing::Test {
 public: // the case table reaches in through a reference
     SessionCheck() {
-        engine::Folders::SetContent(ZS_SOURCE_DIR "/content"); // the toast templates
+        engine::Folders::SetContent(testing_support::SampleContent()); // the toast templates
         cloud.PointAppAtMe();
         cloud.AddStudent({21, "Ana", "251"});
     }
-    ~SessionCheck() override { engine::Folders::SetContent({}); }
 
     /// Logs the student in on the fake and makes the reply the current session.
     std::shared_ptr<StudentSession> LogIn() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/TestServer.h"
+#include "support/ScopedState.h"
 #include "support/TestWorld.h"
 
 #include "engine/storage/Folders.h"
@@ -21,13 +22,9 @@ inline constexpr const char* kToken = "tok-7f3a91c2e5";
 class SessionWorld {
 public:
     SessionWorld() {
-        engine::Folders::SetContent(ZS_SOURCE_DIR "/content");
+        engine::Folders::SetContent(testing_support::SampleContent());
         engine::Settings::Use({{"course", {{"demoCourseName", kDemoCode}}},
                                {"region", {{"global", {{"apiHost", server.Url()}}}}}});
-    }
-    ~SessionWorld() {
-        engine::Folders::SetContent({});
-        engine::Settings::Use({});
     }
 
     /// A student session that expires in an hour.

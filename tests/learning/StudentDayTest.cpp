@@ -16,6 +16,7 @@
 #include "learning/session/OfflineStudentLoginManager.h"
 #include "learning/session/StudentSessionManager.h"
 
+#include "support/ScopedState.h"
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
 
@@ -81,28 +82,20 @@ std::vector<std::string> WritesSeen(const FakeCloud& cloud) {
 class StudentDay : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSettings = engine::Settings::All();
         world = std::make_unique<TestWorld>();
         cloud.PointAppAtMe();
         StartApp();
     }
-    void TearDown() override {
-        world.reset();
-        ServiceManager::NetworkSuccess();
-        engine::Folders::SetContent({});
-        engine::Settings::Use(previousSettings);
-    }
+    void TearDown() override { world.reset(); }
 
     /// What a process start does before the first scene: static state as new, the courses loaded; then
     /// the managers the first scene makes.
     void StartApp() {
-        engine::Folders::SetContent(ZS_SOURCE_DIR "/content");
+        engine::Folders::SetContent(testing_support::SampleContent());
         nlohmann::json settings = engine::Settings::All();
         if (!settings.is_object()) settings = nlohmann::json::object();
         settings["course"]["demoCourseName"] = "demo"; // the sample K9-MWP-DEMO
         engine::Settings::Use(std::move(settings));
-        engine::Preferences::Reload();
-        ServiceManager::NetworkSuccess();
         ServiceManager::ReloadConfiguration();
         CourseManager::Initialize("K9-MWP");
         StudentSessionManager::Instance();
@@ -117,8 +110,10 @@ protected:
     void Restart() {
         for (auto& e : world->Log()) earlierLog.push_back(e);
         const std::filesystem::path folder = world->ReleaseFolder();
+        auto settings = engine::Settings::Capture(); // the build's settings outlive the process
         world.reset();
         world = std::make_unique<TestWorld>(folder);
+        engine::Settings::Restore(std::move(settings));
         StartApp();
     }
 
@@ -213,7 +208,6 @@ protected:
     std::vector<engine::LogEntry> earlierLog;
     /// The writes the app queued, as WritesSeen shows them, in the order it queued them.
     std::vector<std::string> expected;
-    nlohmann::json previousSettings;
 };
 
 TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) {

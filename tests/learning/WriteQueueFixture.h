@@ -27,15 +27,14 @@ using testing_support::TestRequestRecord;
 using testing_support::TestServer;
 using testing_support::TestWorld;
 
-/// The region's cloud address is the server's "/uslive" while this lives.
+/// The region's cloud address is the server's "/uslive" (the test world puts the settings back).
 struct CloudAtServer {
-    explicit CloudAtServer(const TestServer& server) : previous(engine::Settings::All()) {
-        nlohmann::json s = previous.is_object() ? previous : nlohmann::json::object();
+    explicit CloudAtServer(const TestServer& server) {
+        nlohmann::json s = engine::Settings::All();
+        if (!s.is_object()) s = nlohmann::json::object();
         s["region"]["global"]["apiHost"] = server.Url();
         engine::Settings::Use(std::move(s));
     }
-    ~CloudAtServer() { engine::Settings::Use(previous); }
-    nlohmann::json previous;
 };
 
 inline CommunicationWriter& Writer() { return *CommunicationWriter::Instance(); }

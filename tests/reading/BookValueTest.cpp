@@ -16,12 +16,10 @@ namespace {
 /// A content folder of its own with the given resource files.
 struct Content {
     std::filesystem::path root;
-    std::filesystem::path old;
-    explicit Content(const std::filesystem::path& temp) : root(temp / "content"), old(engine::Folders::Content()) {
+    explicit Content(const std::filesystem::path& temp) : root(temp / "content") {
         std::filesystem::create_directories(root / "Resources");
         engine::Folders::SetContent(root);
     }
-    ~Content() { engine::Folders::SetContent(old); }
     void Write(const std::string& name, const std::string& text) {
         std::filesystem::create_directories((root / "Resources" / name).parent_path());
         std::ofstream(root / "Resources" / name) << text;

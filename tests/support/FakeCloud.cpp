@@ -195,12 +195,10 @@ FakeCloud::FakeCloud() {
 FakeCloud::~FakeCloud() {
     // Stop the server's threads before the state they read goes away.
     server_.SetDown(true);
-    if (previousSettings_) engine::Settings::Use(*previousSettings_);
 }
 
 void FakeCloud::PointAppAtMe() {
     nlohmann::json settings = engine::Settings::All();
-    if (!previousSettings_) previousSettings_ = settings;
     if (!settings.is_object()) settings = nlohmann::json::object();
     for (const char* region : {"global", "china"}) settings["region"][region]["apiHost"] = Host();
     engine::Settings::Use(std::move(settings));

@@ -96,7 +96,7 @@ enum class FakeWriteKind { StartedActivity, CompletedActivity, Withdrawal, Progr
 class FakeCloud {
 public:
     FakeCloud();
-    /// Puts back the settings PointAppAtMe replaced.
+    /// Stops the server; the settings PointAppAtMe changed go back with the test world.
     ~FakeCloud();
     FakeCloud(const FakeCloud&) = delete;
     FakeCloud& operator=(const FakeCloud&) = delete;
@@ -226,7 +226,6 @@ private:
     int nextLabCommandID_ = 1;
     engine::Json releaseVersions_ = engine::Json::array();
     std::vector<ActiveFault> faults_;
-    std::optional<nlohmann::json> previousSettings_;
 };
 
 } // namespace testing_support

@@ -30,7 +30,6 @@ TestWorld::TestWorld(std::filesystem::path folder) {
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
     input_ = std::make_unique<engine::InputSystem>(*world_);
-    echo_ = engine::Debug::Echo();
     engine::Debug::SetEcho(false);
     handler_ = engine::Debug::AddHandler([this](const engine::LogEntry& e) {
         std::lock_guard lock(mutex_);
@@ -42,10 +41,6 @@ TestWorld::~TestWorld() {
     input_.reset();
     world_.reset();
     engine::Debug::RemoveHandler(handler_);
-    engine::Debug::SetEcho(echo_);
-    engine::Folders::SetPersistentData({});
-    engine::Folders::SetTemporaryCache({});
-    engine::Folders::SetConfig({});
     if (keepFolder_) return;
     std::error_code ec;
     std::filesystem::remove_all(temp_, ec);

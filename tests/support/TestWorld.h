@@ -1,9 +1,12 @@
-// A headless world for tests: manual clock, fixed steps, captured log.
+// A headless world for tests: manual clock, fixed steps, captured log; it owns the process-wide state
+// (ProcessState), so what a test changes while the world lives goes back when the world goes.
 #pragma once
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+
+#include "support/ProcessState.h"
 
 #include <filesystem>
 #include <functional>
@@ -66,6 +69,7 @@ public:
     void ClearLog();
 
 private:
+    ScopedProcessState processState_; // first: taken before the world changes anything, put back after it
     engine::ManualClock* clock_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputSystem> input_;
@@ -73,7 +77,6 @@ private:
     std::vector<engine::LogEntry> log_;
     int handler_ = 0;
     std::filesystem::path temp_;
-    bool echo_ = true;
     bool keepFolder_ = false;
 };
 

@@ -65,6 +65,14 @@ void Settings::Use(nlohmann::json settings) {
     s.loaded = true;
 }
 
+Settings::Snapshot Settings::Capture() { return {S().values, S().loaded}; }
+
+void Settings::Restore(Snapshot snapshot) {
+    auto& s = S();
+    s.values = std::move(snapshot.values);
+    s.loaded = snapshot.loaded;
+}
+
 const nlohmann::json& Settings::All() { return Values(); }
 
 const nlohmann::json& Settings::Value(std::string_view key) {

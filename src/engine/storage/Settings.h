@@ -20,6 +20,14 @@ public:
     /// Replaces everything with the given object (tests supply their own settings this way).
     static void Use(nlohmann::json settings);
 
+    /// The settings as they stand, read or not yet read; Restore puts them back (test worlds do).
+    struct Snapshot {
+        nlohmann::json values;
+        bool loaded = false;
+    };
+    static Snapshot Capture();
+    static void Restore(Snapshot snapshot);
+
     /// The whole merged object.
     static const nlohmann::json& All();
     /// The value under a top-level key, or null.

@@ -124,6 +124,18 @@ void CourseManager::SetDemoCourse(std::shared_ptr<const Course> course) { Replac
 const Course* CourseManager::ChinaDemoCourse() { return S().chinaDemo.get(); }
 void CourseManager::SetChinaDemoCourse(std::shared_ptr<const Course> course) { Replace(S().chinaDemo, std::move(course)); }
 
+CourseManager::Snapshot CourseManager::Capture() { return std::make_shared<const State>(S()); }
+
+void CourseManager::Restore(const Snapshot& snapshot) {
+    if (!snapshot) return;
+    State& s = S();
+    auto retired = std::move(s.retired);
+    for (auto* course : {&s.student, &s.demo, &s.chinaDemo})
+        if (*course) retired.push_back(std::move(*course));
+    s = *static_cast<const State*>(snapshot.get());
+    s.retired = std::move(retired); // holds the snapshot's retired courses too: the list only grows
+}
+
 void CourseManager::HoldNotices(bool hold) {
     State& s = S();
     s.holdNotices = hold;

@@ -54,6 +54,12 @@ public:
     /// first scene would go with the objects that the scene change removes.
     static void HoldNotices(bool hold);
 
+    /// The codes, courses and held notices as they stand; Restore puts them back (test worlds do) and
+    /// keeps the courses it replaces, as a load does.
+    using Snapshot = std::shared_ptr<const void>;
+    static Snapshot Capture();
+    static void Restore(const Snapshot& snapshot);
+
 private:
     static void Notify(std::string message);
 };

@@ -86,6 +86,13 @@ void ServiceManager::NetworkSuccess() { S().offlineSince.reset(); }
 
 std::optional<double> ServiceManager::OfflineSince() { return S().offlineSince; }
 
+ServiceManager::Snapshot ServiceManager::Capture() { return {S().configuration, S().offlineSince}; }
+
+void ServiceManager::Restore(Snapshot snapshot) {
+    S().configuration = std::move(snapshot.configuration);
+    S().offlineSince = snapshot.offlineSince;
+}
+
 void ServiceManager::OfflineError(const TextCallback& onError) {
     if (onError) onError("Offline since " + engine::FormatNumber(S().offlineSince.value_or(0), true));
 }

@@ -75,6 +75,14 @@ struct ServiceManager {
     static void ReloadConfiguration();
     static void SaveConfiguration();
 
+    /// The configuration as loaded (or not yet) and the offline mark; Restore puts them back (test worlds do).
+    struct Snapshot {
+        std::optional<ServiceManagerConfiguration> configuration;
+        std::optional<double> offlineSince;
+    };
+    static Snapshot Capture();
+    static void Restore(Snapshot snapshot);
+
 private:
     static void ReplyUnreadable(const std::exception& e, const Internal::TextCallback& onError);
 };

@@ -5,6 +5,7 @@
 #include "engine/gl/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/mixer/DeviceAudioBackend.h"
+#include "engine/platform/LibraryLog.h"
 #include "engine/platform/Window.h"
 #include "engine/storage/Settings.h"
 #include "foundation/config/RuntimeInitializers.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,39 +22,65 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool help = false;
     long frames = -1; // run until quit
     std::string settings;
     std::string scene; // empty: the settings' "startScene"
 };
 
-bool ParseArgs(int argc, char** argv, Options& out) {
+constexpr const char* kUsage =
+    "usage: zestschool [options]\n"
+    "  --headless        run without a window: null renderer and audio, a fixed time step, a trace on stdout\n"
+    "  --frames N        stop after N frames\n"
+    "  --settings FILE   read settings from FILE instead of the user's settings.json\n"
+    "  --scene NAME      start on the scene NAME (for example Gallery) instead of \"Start\"\n"
+    "  --help            print this text\n";
+
+/// Empty when the arguments are good, else the one line that says what is wrong.
+std::string ParseArgs(int argc, char** argv, Options& out) {
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--headless") {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
             out.headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            std::string_view v = argv[++i];
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.frames);
-            if (ec != std::errc() || p != v.data() + v.size() || out.frames < 0) return false;
-        } else if (a == "--settings" && i + 1 < argc) {
-            out.settings = argv[++i];
-        } else if (a == "--scene" && i + 1 < argc) {
-            out.scene = argv[++i];
+        } else if (a == "--frames" || a == "--settings" || a == "--scene") {
+            if (!hasValue) return std::string(a) + " needs a value";
+            const std::string_view v = argv[++i];
+            if (a == "--frames") {
+                auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.frames);
+                if (ec != std::errc() || p != v.data() + v.size() || out.frames < 0)
+                    return "--frames needs a whole number of frames (0 or more), not \"" + std::string(v) + "\"";
+            } else if (a == "--settings") {
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(std::filesystem::path(v), ec))
+                    return "--settings: no such file: " + std::string(v);
+                out.settings = v;
+            } else {
+                if (v.empty()) return "--scene needs a scene name";
+                out.scene = v;
+            }
         } else {
-            return false;
+            return "unknown option \"" + std::string(a) + "\"";
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        std::fprintf(stderr, "usage: zestschool [--headless] [--frames N] [--settings FILE] [--scene NAME]\n");
+    if (const std::string wrong = ParseArgs(argc, argv, options); !wrong.empty()) {
+        std::fprintf(stderr, "zestschool: %s\n%s", wrong.c_str(), kUsage);
         return 2;
     }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    engine::RouteLibraryLogs();
     engine::Trace::SetEnabled(options.headless);
     engine::Settings::Load(options.settings);
 

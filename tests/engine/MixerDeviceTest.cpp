@@ -1,5 +1,10 @@
 // The output device through SDL's disk driver: what the mixer renders lands in the driver's file.
+#include "engine/mixer/DeviceAudioBackend.h"
 #include "engine/mixer/SdlAudioOutput.h"
+
+#include "support/TestWorld.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,4 +58,25 @@ TEST(MixerDevice, DiskDriverReceivesTheMix) {
         }
     }
     EXPECT_EQ(loud, frames);
+}
+
+// A machine without a sound device: one line of ours, the app's clock on SDL's silent driver, and the
+// library's own complaints kept off the terminal.
+TEST(MixerDevice, NoSoundDeviceSaysSoOnceAndRunsSilently) {
+    testing_support::TestWorld world;
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    world.ClearLog();
+    {
+        DeviceAudio audio(world.world());
+        EXPECT_TRUE(audio.HasOutput());
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    std::vector<std::string> shown;
+    for (const auto& entry : world.Log())
+        if (entry.type != LogType::Verbose) shown.push_back(entry.message);
+    // The silent driver offers a silent default microphone, so nothing more is said about capture.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "no sound device; sound is off");
+    EXPECT_GE(world.CountLog(LogType::Verbose, "no-such-driver"), 1);
 }

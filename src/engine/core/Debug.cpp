@@ -41,12 +41,13 @@ std::atomic<bool> traceEnabled{false};
 void Debug::Write(LogType type, std::string_view message, const Object* context) {
     LogEntry entry{type, std::string(message), context ? context->LogPath() : std::string()};
     auto& s = State();
+    const bool echo = type != LogType::Verbose;
     if (inHandler) {
-        std::fprintf(stderr, "%s%s\n", Prefix(type), entry.message.c_str());
+        if (echo) std::fprintf(stderr, "%s%s\n", Prefix(type), entry.message.c_str());
         return;
     }
     std::lock_guard lock(s.mutex);
-    if (s.echo.load(std::memory_order_relaxed)) {
+    if (echo && s.echo.load(std::memory_order_relaxed)) {
         if (entry.context.empty())
             std::fprintf(stderr, "%s%s\n", Prefix(type), entry.message.c_str());
         else
@@ -68,6 +69,7 @@ void Debug::LogWarning(std::string_view m, const Object* c) { Write(LogType::War
 void Debug::LogError(std::string_view m, const Object* c) { Write(LogType::Error, m, c); }
 void Debug::LogException(const std::exception& e, const Object* c) { Write(LogType::Exception, e.what(), c); }
 void Debug::LogException(std::string_view what, const Object* c) { Write(LogType::Exception, what, c); }
+void Debug::LogVerbose(std::string_view m) { Write(LogType::Verbose, m, nullptr); }
 
 int Debug::AddHandler(Handler handler) {
     auto& s = State();

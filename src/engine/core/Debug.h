@@ -10,7 +10,8 @@ namespace engine {
 
 class Object;
 
-enum class LogType { Log, Warning, Error, Exception };
+/// Verbose lines (libraries' own chatter) reach the handlers but are never echoed to stderr.
+enum class LogType { Log, Warning, Error, Exception, Verbose };
 
 struct LogEntry {
     LogType type = LogType::Log;
@@ -30,12 +31,13 @@ public:
     static void LogError(std::string_view message, const Object* context = nullptr);
     static void LogException(const std::exception& e, const Object* context = nullptr);
     static void LogException(std::string_view what, const Object* context = nullptr);
+    static void LogVerbose(std::string_view message);
     static void Write(LogType type, std::string_view message, const Object* context);
 
     /// Returns a token for RemoveHandler.
     static int AddHandler(Handler handler);
     static void RemoveHandler(int token);
-    /// Whether lines are echoed to stderr (on by default).
+    /// Whether lines other than verbose ones are echoed to stderr (on by default).
     static void SetEcho(bool echo);
     static bool Echo();
 };

@@ -10,7 +10,7 @@ namespace engine {
 
 SdlMicrophone::SdlMicrophone() {
     ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!ready) Debug::LogError(fmt::format("Microphone: no audio driver ({})", SDL_GetError()));
+    if (!ready) Debug::LogVerbose(fmt::format("Microphone: no audio driver ({})", SDL_GetError()));
 }
 
 SdlMicrophone::~SdlMicrophone() {

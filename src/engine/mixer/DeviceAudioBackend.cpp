@@ -1,5 +1,7 @@
 #include "engine/mixer/DeviceAudioBackend.h"
 
+#include "engine/core/Debug.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -185,7 +187,9 @@ GroupId DeviceAudioBackend::GroupOf(const AudioSource& source) {
 
 DeviceAudio::DeviceAudio(World& world) : output(SdlAudioOutput::Open()) {
     if (output) AudioBackend::Install(std::make_unique<DeviceAudioBackend>(output->GetMixer(), world));
-    SetCurrentMicrophone(std::make_unique<SdlMicrophone>());
+    auto microphone = std::make_unique<SdlMicrophone>();
+    if (microphone->Devices().empty()) Debug::Log("no microphone found");
+    SetCurrentMicrophone(std::move(microphone));
 }
 
 DeviceAudio::~DeviceAudio() {

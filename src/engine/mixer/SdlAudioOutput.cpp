@@ -6,13 +6,30 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace engine {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int wantedRate, int bufferFrames) {
+namespace {
+
+/// The device on the audio driver SDL picked (or, with `driver`, that one), or 0 with the reason.
+SDL_AudioDeviceID OpenOn(const char* driver, SDL_AudioSpec& want, SDL_AudioSpec& have, std::string& why) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogError(fmt::format("Audio output: no audio driver ({})", SDL_GetError()));
-        return nullptr;
+        why = SDL_GetError();
+        return 0;
     }
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return device;
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int wantedRate, int bufferFrames) {
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
     SDL_AudioSpec want{};
     want.freq = wantedRate;
@@ -23,11 +40,17 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int wantedRate, int bufferF
     want.userdata = out.get();
     SDL_AudioSpec have{};
     // The callback reads out->mixer; the device starts paused and runs only once the mixer exists.
-    out->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    std::string why;
+    out->device = OpenOn(nullptr, want, have, why);
     if (out->device == 0) {
-        Debug::LogError(fmt::format("Audio output: the device did not open ({})", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        // Without a sound device the app still runs its audio clock on SDL's silent driver.
+        Debug::LogVerbose(fmt::format("Audio output: no device ({})", why));
+        Debug::Log("no sound device; sound is off");
+        out->device = OpenOn("dummy", want, have, why);
+        if (out->device == 0) {
+            Debug::LogVerbose(fmt::format("Audio output: the silent driver did not open either ({})", why));
+            return nullptr;
+        }
     }
     out->mixer = std::make_unique<Mixer>(have.freq);
     SDL_PauseAudioDevice(out->device, 0);

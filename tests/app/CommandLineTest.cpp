@@ -1,0 +1,72 @@
+// The app's command line as a user meets it: the built program run as a child process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct AppRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+AppRun App(const std::string& args) {
+    const auto errFile = std::filesystem::temp_directory_path() / ("zs-cli-" + std::to_string(::getpid()) + ".err");
+    const std::string command = Quote(ZS_APP_PATH) + " " + args + " 2>" + Quote(errFile.string());
+    AppRun run;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.err = text.str();
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+} // namespace
+
+TEST(CommandLine, AnswersEachKindOfArgument) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* inOut;
+        const char* inErr;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--frames N", ""},
+        {"-h", 0, "--scene NAME", ""},
+        {"--bogus", 2, "", "zestschool: unknown option \"--bogus\""},
+        {"--frames ten", 2, "", "--frames needs a whole number of frames (0 or more), not \"ten\""},
+        {"--frames -3", 2, "", "not \"-3\""},
+        {"--frames", 2, "", "--frames needs a value"},
+        {"--settings /no/such/settings.json", 2, "", "--settings: no such file: /no/such/settings.json"},
+        {"--headless --frames 3", 0, "frames: 3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const AppRun run = App(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("usage: zestschool"), std::string::npos);
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "engine/ui/SvgImage.h"
 
+#include "engine/animation/AssetLoading.h"
+
 #include "engine/core/Debug.h"
 #include "engine/image/Texture2D.h"
 #include "engine/reflect/Reflect.h"
@@ -131,6 +133,8 @@ ZS_REFLECT(engine::VectorSprite) {
         .Property("Svg", &VectorSprite::Svg)
         .Property("Size", &VectorSprite::Size)
         .Method("Rasterize", &VectorSprite::Rasterize);
+    // Scene files name a vector sprite by its resource name.
+    engine::ResourceJsonCodec<VectorSprite>(type, [](const VectorSprite& s) { return s.Name(); });
 }
 
 ZS_REFLECT(engine::SvgImage) {

@@ -33,6 +33,10 @@ void ScrollRectItemMoveCenter::SetTarget(engine::Transform* content) {
     UpdateButtons();
 }
 
+void ScrollRectItemMoveCenter::Start() {
+    if (_tarSelection && _pageItems.empty()) SetTarget(_tarSelection.Get());
+}
+
 bool ScrollRectItemMoveCenter::Ready() {
     if (_tarSelection && !_pageItems.empty() && center) return true;
     if (!warned_) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/events/EventHandlers.h"
 #include "engine/math/Vector.h"
 #include "engine/transform/Transform.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,9 @@
 /// (`_ButtonDown`, 20 units per second) → idle once the content is within 0.01 of its destination.
 /// Clicks during a move to a chosen page are ignored. Needs SetTarget before its first drag or click;
 /// until then (or with content of no pages) drags, clicks and CheckCenter are ignored, logged once.
-class ScrollRectItemMoveCenter : public engine::Behaviour {
+/// A scene may name the content in `_tarSelection` instead: it is taken as the target at start. On the
+/// scroll view's own object, the end of a drag calls CheckCenter.
+class ScrollRectItemMoveCenter : public engine::Behaviour, public engine::IEndDragHandler {
 public:
     static constexpr float kSettleSpeed = 10, kButtonSpeed = 20, kArrived = 0.01f;
 
@@ -36,7 +39,10 @@ public:
     /// Starts a move that centres page `index` (clamped to the pages).
     void MoveToPage(int index);
 
+    void OnEndDrag(engine::PointerEventData&) override { CheckCenter(); }
+
 protected:
+    void Start() override;
     void Update() override;
     void OnDisable() override { ClosePageButton(); }
 

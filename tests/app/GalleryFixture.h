@@ -27,6 +27,14 @@ protected:
         return panels ? panels->Find(path) : nullptr;
     }
 
+    /// Switches off every panel but the named one, so taps reach only its controls.
+    void ShowOnly(std::string_view panel) {
+        engine::SceneObject* panels = world.world().FindObject("Panels");
+        ASSERT_NE(panels, nullptr);
+        ASSERT_NE(panels->Find(panel), nullptr) << panel;
+        for (auto& child : panels->Children()) child->SetActive(child->Name() == panel);
+    }
+
     /// A tap (press, one frame, release, one frame) at the centre of a UI object's rectangle on screen.
     void Tap(engine::SceneObject* target) {
         ASSERT_NE(target, nullptr);

@@ -1,13 +1,16 @@
 // The gallery scene loaded in a headless world, with helpers to find a panel's objects and press them.
 #pragma once
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/transform/Transform.h"
 #include "engine/transform/RectTransform.h"
 
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string_view>
 
 class GalleryFixture : public ::testing::Test {
@@ -43,6 +46,29 @@ protected:
         const engine::Vector3 centre = rect->Position();
         world.PressPointer({centre.x, centre.y});
         world.Step();
+        world.ReleasePointer();
+        world.Step();
+    }
+
+    /// Where the main camera shows a world object's position, in screen pixels.
+    engine::Vector2 ScreenPoint(engine::SceneObject* target) {
+        const engine::Camera* camera = engine::Camera::Main();
+        if (!camera || !target) {
+            ADD_FAILURE() << "no main camera or no object";
+            return {};
+        }
+        const engine::Vector3 p = camera->WorldToScreenPoint(target->GetTransform()->Position());
+        return {p.x, p.y};
+    }
+
+    /// A press on a world object, pointer moves to the screen points given (a few frames at each), release.
+    void DragThrough(engine::SceneObject* from, std::initializer_list<engine::Vector2> points) {
+        world.PressPointer(ScreenPoint(from));
+        world.Step();
+        for (engine::Vector2 p : points) {
+            world.MovePointer(p);
+            world.Steps(4);
+        }
         world.ReleasePointer();
         world.Step();
     }

@@ -41,4 +41,11 @@ if(ZS_TESTS)
             -P ${PROJECT_SOURCE_DIR}/cmake/Speech.cmake)
   set_tests_properties(content.SpeechStepNamesTheFailingLine PROPERTIES
     PASS_REGULAR_EXPRESSION "SpeechFails.tsv:3: espeak-ng failed on[ \n]+'Word_b'")
+  # Target names that would leave content/Resources are refused before anything is fetched or copied.
+  foreach(list Escapes Absolute)
+    add_test(NAME content.TwemojiPickRefuses${list}
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/twemoji-pick --from /nonexistent ${PROJECT_SOURCE_DIR}/tests/content/Twemoji${list}.tsv)
+  endforeach()
+  set_tests_properties(content.TwemojiPickRefusesEscapes PROPERTIES PASS_REGULAR_EXPRESSION "Escapes.tsv:2: refusing the target name '../Escape'")
+  set_tests_properties(content.TwemojiPickRefusesAbsolute PROPERTIES PASS_REGULAR_EXPRESSION "Absolute.tsv:1: refusing the target name '/etc/Escape'")
 endif()

@@ -1,6 +1,7 @@
 // The sample content pack holds every picture and spoken line the two courses name, in one of the two
 // resource roots, and each loads as what the course expects.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/image/Sprite.h"
 #include "engine/resources/Resources.h"
 
@@ -63,6 +64,20 @@ TEST(ContentPack, EveryPictureAndSoundOfBothCoursesIsInTheResourceRoots) {
     }
     EXPECT_EQ(world.CountLog(engine::LogType::Error), 0);
     EXPECT_TRUE(engine::Resources::DuplicateNames().empty());
+}
+
+TEST(ContentPack, ASpokenWordPlaysThroughToItsEnd) {
+    testing_support::TestWorld world;
+    auto* source = world.Create("speaker")->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::Resources::Load<engine::AudioClip>("Word_cat"));
+    ASSERT_NE(source->Clip(), nullptr);
+    const float length = source->Clip()->Length();
+    source->Play();
+    world.Steps(static_cast<int>(length / 0.02f) - 1, 0.02);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_GT(source->Time(), length - 0.05f);
+    world.Steps(3, 0.02);
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST(ContentPack, TheSoundEffectsAreMade) {

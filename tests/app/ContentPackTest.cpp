@@ -3,8 +3,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/image/Sprite.h"
+#include "engine/physics/Physics2DSettings.h"
 #include "engine/resources/Resources.h"
 
+#include "foundation/config/PhysicsSettingsStartUp.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,23 @@ TEST(ContentPack, TheSoundEffectsAreMade) {
     std::vector<float> samples(static_cast<std::size_t>(hum->Samples()));
     hum->GetData(samples, 0);
     EXPECT_NEAR(samples.back(), samples.front(), 0.05f);
+}
+
+TEST(ContentPack, ThePhysicsSettingsNameTheDrivingLayersAndTags) {
+    testing_support::TestWorld world;
+    ASSERT_TRUE(ZestLib::PhysicsSettingsStartUp::Load());
+    using engine::LayerMask;
+    using engine::Physics2DSettings;
+    const int ui = LayerMask::NameToLayer("UI"), ground = LayerMask::NameToLayer("ground"),
+              obstacle = LayerMask::NameToLayer("obstacle"), car = LayerMask::NameToLayer("carBody");
+    ASSERT_TRUE(ui >= 0 && ground >= 0 && obstacle >= 0 && car >= 0);
+    EXPECT_TRUE(Physics2DSettings::LayersCollide(car, ground));
+    EXPECT_TRUE(Physics2DSettings::LayersCollide(car, obstacle));
+    EXPECT_FALSE(Physics2DSettings::LayersCollide(car, car));
+    EXPECT_FALSE(Physics2DSettings::LayersCollide(ground, obstacle));
+    for (int layer : {ground, obstacle, car}) EXPECT_FALSE(Physics2DSettings::LayersCollide(ui, layer));
+    EXPECT_TRUE(Physics2DSettings::IsTagDefined("MainCamera"));
+    EXPECT_TRUE(Physics2DSettings::IsTagDefined("TrackPiece"));
 }
 
 TEST(ContentPack, CreditsNameEveryCopiedPicture) {

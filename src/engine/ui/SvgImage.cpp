@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -69,6 +70,8 @@ std::shared_ptr<VectorSprite> VectorSprite::FromSvg(std::string svg, std::string
     else if (hasViewBox) // a document with only a view box is as large as the box in user units
         sprite->size_ = Vector2(static_cast<float>(viewBox.width), static_cast<float>(viewBox.height));
     sprite->svg_ = std::move(svg);
+    // The parsed document stays with the sprite, so rasterising never parses again.
+    sprite->doc_ = std::shared_ptr<void>(std::exchange(doc.h, nullptr), [](void* h) { g_object_unref(h); });
     return sprite;
 }
 
@@ -77,13 +80,13 @@ std::shared_ptr<Texture2D> VectorSprite::Rasterize(int width, int height) const 
         Debug::LogError("SVG raster size out of range.", this);
         return nullptr;
     }
-    Handle doc(svg_);
-    if (!doc.h) return nullptr;
+    auto* doc = static_cast<RsvgHandle*>(doc_.get());
+    if (!doc) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
     GError* err = nullptr;
-    const bool ok = rsvg_handle_render_document(doc.h, cr, &viewport, &err);
+    const bool ok = rsvg_handle_render_document(doc, cr, &viewport, &err);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     std::shared_ptr<Texture2D> tex;
@@ -103,8 +106,8 @@ std::shared_ptr<Texture2D> VectorSprite::Rasterize(int width, int height) const 
                 std::memcpy(&px, row + x * 4, 4);
                 const std::uint8_t a = px >> 24;
                 auto un = [a](std::uint32_t c) {
-                    return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)
-                                                       : 0);
+                    if (a == 255) return static_cast<std::uint8_t>(c);
+                    return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
                 };
                 pixels[static_cast<std::size_t>(height - 1 - y) * width + x] =
                     Color32(un((px >> 16) & 0xff), un((px >> 8) & 0xff), un(px & 0xff), a);

@@ -32,6 +32,7 @@ public:
 private:
     VectorSprite() = default;
     std::string svg_;
+    std::shared_ptr<void> doc_; // the parsed document
     Vector2 size_;
 };
 

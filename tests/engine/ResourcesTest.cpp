@@ -82,4 +82,33 @@ TEST_F(ResourcesTest, LaterLayersRegisterKinds) {
     EXPECT_FALSE(Resources::Exists("Pages/page_1", "clip"));
 }
 
+TEST_F(ResourcesTest, TheGeneratedRootIsSearchedAfterTheContentPack) {
+    const auto generated = world.TempFolder() / "generated";
+    Files::MakeFolder(generated / "Sounds");
+    Files::WriteText(generated / "Sounds" / "Word_cat.txt", "cat");
+    Resources::SetGeneratedRoot(generated);
+    EXPECT_EQ(Resources::LoadText("Sounds/Word_cat"), "cat");
+    EXPECT_EQ(Resources::LoadText("Environments/Spring"), "spring");
+    EXPECT_FALSE(Resources::Exists("Sounds/Word_dog", "text"));
+    EXPECT_TRUE(Resources::DuplicateNames().empty());
+    EXPECT_EQ(world.CountLog(LogType::Error), 0);
+
+    // A name in both roots (whatever the extensions) would hide the generated file: an error each.
+    Files::WriteText(generated / "Reward.wav", "RIFF");
+    Files::MakeFolder(generated / "Environments");
+    Files::WriteText(generated / "Environments" / "Spring.txt", "other");
+    EXPECT_EQ(Resources::DuplicateNames(), (std::vector<std::string>{"Environments/Spring", "Reward"}));
+    EXPECT_EQ(world.CountLog(LogType::Error, "'Reward'"), 1);
+    EXPECT_EQ(world.CountLog(LogType::Error, "'Environments/Spring'"), 1);
+    EXPECT_EQ(Resources::LoadText("Environments/Spring"), "spring");
+}
+
+TEST_F(ResourcesTest, TheBuildsGeneratedRootIsTheDefault) {
+    Resources::SetGeneratedRoot({});
+    const auto& root = Resources::GeneratedRoot();
+    ASSERT_FALSE(root.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "Word_cat.wav")) << root;
+    EXPECT_TRUE(Resources::Exists("Sfx_Tap", "audioClip"));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
@@ -20,7 +21,7 @@ namespace testing_support {
 
 struct ProcessState::Pieces {
     engine::Settings::Snapshot settings;
-    std::filesystem::path data, cache, config, content;
+    std::filesystem::path data, cache, config, content, generatedResources;
     ZestLib::ServiceManager::Snapshot service;
     ZestLib::CourseManager::Snapshot courses;
     std::vector<std::string> courseCodes;
@@ -49,6 +50,7 @@ ProcessState ProcessState::Capture() {
     p.cache = engine::Folders::TemporaryCache();
     p.config = engine::Folders::Config();
     p.content = engine::Folders::Content();
+    p.generatedResources = engine::Resources::GeneratedRoot();
     p.service = ZestLib::ServiceManager::Capture();
     p.courses = ZestLib::CourseManager::Capture();
     using ZestLib::CourseManager;
@@ -85,6 +87,7 @@ void ProcessState::Restore() const {
     engine::Folders::SetTemporaryCache(p.cache);
     engine::Folders::SetConfig(p.config);
     engine::Folders::SetContent(p.content);
+    engine::Resources::SetGeneratedRoot(p.generatedResources);
     ZestLib::ServiceManager::Restore(p.service);
     ZestLib::CourseManager::Restore(p.courses);
     ZestLib::CourseManager::sessionKindSource = p.sessionKind;
@@ -111,6 +114,7 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.settings.values == o.settings.values && p.settings.loaded == o.settings.loaded, "settings");
     check(p.data == o.data && p.cache == o.cache && p.config == o.config, "data folders");
     check(p.content == o.content, "content folder");
+    check(p.generatedResources == o.generatedResources, "generated resources folder");
     const auto& a = p.service.configuration;
     const auto& b = o.service.configuration;
     check(a.has_value() == b.has_value() &&

@@ -8,7 +8,7 @@
 namespace testing_support {
 
 /// Settings, the data, cache, config and content folders (the preference store, and with it the region
-/// flag, the configuration store and stored sessions, follow the data folder), the service facade's
+/// flag, the configuration store and stored sessions, follow the data folder), the generated resources folder, the service facade's
 /// configuration and offline mark, the course manager's codes, courses and session-kind source, the log
 /// filter and the logging hub's filters, the log echo, the 2D physics settings, the sorting layers, the
 /// screen and the file fault hook. Handlers of the logging hub and the file fault hook are not copied:

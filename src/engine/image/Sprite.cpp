@@ -1,4 +1,5 @@
 #include "engine/image/Sprite.h"
+#include "engine/animation/AssetLoading.h"
 #include "engine/reflect/Reflect.h"
 
 #include "engine/core/Debug.h"
@@ -52,4 +53,5 @@ ZS_REFLECT(engine::Sprite) {
         .Property("PixelsPerUnit", &Sprite::PixelsPerUnit)
         .Property("Bounds", &Sprite::GetBounds)
         .Method("Create", &Sprite::Create);
+    engine::ResourceJsonCodec<Sprite>(type, [](const Sprite& s) { return s.Name(); });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/SvgImage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +15,19 @@ namespace {
 
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+bool IsSvg(const std::filesystem::path& p) { return p.extension() == ".svg"; }
+
+// SVG sprites take their pivot and scale from the sidecar; other pictures the defaults.
+std::shared_ptr<Sprite> LoadSpriteResource(const std::filesystem::path& p) {
+    if (!IsSvg(p)) return LoadSprite(p.string());
+    const SvgImport import = SvgImport::ForFile(p);
+    return SpriteOfWhole(LoadSvgTexture(p, import), import.pixelsPerUnit, import.pivot);
+}
+
 [[maybe_unused]] const bool registered = [] {
-    const std::vector<std::string> images{".png", ".jpg", ".jpeg"};
+    const std::vector<std::string> images{".png", ".jpg", ".jpeg", ".svg"};
     Resources::RegisterLoader<Texture2D>("textures", images, [](const std::filesystem::path& p) { return LoadTexture(p.string()); });
-    Resources::RegisterLoader<Sprite>("sprites", images, [](const std::filesystem::path& p) { return LoadSprite(p.string()); });
+    Resources::RegisterLoader<Sprite>("sprites", images, &LoadSpriteResource);
     Resources::RegisterLoader<Material>("materials", {".mat", ".json"},
                                         [](const std::filesystem::path& p) { return LoadMaterial(p.string()); });
     return true;
@@ -35,6 +45,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) 
 }
 
 std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const DecodeLimits& limits) {
+    if (IsSvg(path)) return LoadSvgTexture(path);
     auto bytes = ReadFileBytes(path);
     if (!bytes) return nullptr;
     auto texture = std::make_shared<Texture2D>(0, 0);
@@ -44,7 +55,10 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const DecodeLimi
 }
 
 std::shared_ptr<Sprite> LoadSprite(const std::string& path, float pixelsPerUnit, Vector2 pivot) {
-    auto texture = LoadTexture(path);
+    return SpriteOfWhole(LoadTexture(path), pixelsPerUnit, pivot);
+}
+
+std::shared_ptr<Sprite> SpriteOfWhole(std::shared_ptr<Texture2D> texture, float pixelsPerUnit, Vector2 pivot) {
     if (!texture) return nullptr;
     const Rect whole(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
     return Sprite::Create(std::move(texture), whole, pivot, pixelsPerUnit);

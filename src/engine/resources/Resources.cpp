@@ -5,6 +5,7 @@
 #include "engine/storage/Folders.h"
 
 #include <map>
+#include <set>
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ struct Registry {
         std::function<std::shared_ptr<void>(const std::filesystem::path&)> loader;
     };
     std::map<std::type_index, Typed> loaders;
+    std::optional<std::filesystem::path> generated;
 };
 
 Registry& R() {
@@ -32,9 +34,71 @@ bool IsFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
+std::optional<std::filesystem::path> FindIn(const std::filesystem::path& root, std::string_view name,
+                                            const std::vector<std::string>& extensions) {
+    const auto base = root / std::string(name);
+    // A kind without extensions takes any file: the name as given, else the first "<name>.<anything>".
+    if (extensions.empty()) {
+        if (IsFile(base)) return base;
+        const auto stem = base.filename().string() + ".";
+        for (auto& e : Files::List(base.parent_path()))
+            if (!e.isFolder && e.name.starts_with(stem) && e.name.find('.', stem.size()) == std::string::npos) return e.path;
+        return std::nullopt;
+    }
+    // Otherwise a name may already carry one of the kind's extensions.
+    for (auto& e : extensions)
+        if (name.size() > e.size() && name.ends_with(e) && IsFile(base)) return base;
+    for (auto& e : extensions) {
+        auto p = base;
+        p += e;
+        if (IsFile(p)) return p;
+    }
+    return std::nullopt;
+}
+
+// Every resource name under root: relative paths with the last extension taken off.
+std::set<std::string> NamesUnder(const std::filesystem::path& root) {
+    std::set<std::string> names;
+    std::error_code ec;
+    if (root.empty() || !std::filesystem::is_directory(root, ec)) return names;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        auto rel = std::filesystem::relative(it->path(), root, ec);
+        if (!ec) names.insert(rel.replace_extension().generic_string());
+    }
+    return names;
+}
+
 } // namespace
 
 std::filesystem::path Resources::Root() { return Folders::Content() / "Resources"; }
+
+const std::filesystem::path& Resources::GeneratedRoot() {
+    auto& g = R().generated;
+#ifdef ZS_GENERATED_RESOURCES_DIR
+    if (!g) g = std::filesystem::path(ZS_GENERATED_RESOURCES_DIR);
+#else
+    if (!g) g = std::filesystem::path();
+#endif
+    return *g;
+}
+
+void Resources::SetGeneratedRoot(std::filesystem::path folder) {
+    if (folder.empty()) R().generated.reset();
+    else R().generated = std::move(folder);
+}
+
+std::vector<std::string> Resources::DuplicateNames() {
+    const auto generated = NamesUnder(GeneratedRoot());
+    std::vector<std::string> both;
+    for (auto& name : NamesUnder(Root()))
+        if (generated.contains(name)) both.push_back(name);
+    for (auto& name : both)
+        Debug::LogError("The resource '" + name + "' is both in " + Root().string() + " and in the generated " +
+                        GeneratedRoot().string());
+    return both;
+}
 
 bool Resources::IsAcceptableName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
@@ -61,24 +125,8 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name, std:
         Debug::LogWarning("Unknown resource kind '" + std::string(kind) + "'");
         return std::nullopt;
     }
-    const auto base = Root() / std::string(name);
-    const auto& extensions = it->second;
-    // A kind without extensions takes any file: the name as given, else the first "<name>.<anything>".
-    if (extensions.empty()) {
-        if (IsFile(base)) return base;
-        const auto stem = base.filename().string() + ".";
-        for (auto& e : Files::List(base.parent_path()))
-            if (!e.isFolder && e.name.starts_with(stem) && e.name.find('.', stem.size()) == std::string::npos) return e.path;
-        return std::nullopt;
-    }
-    // Otherwise a name may already carry one of the kind's extensions.
-    for (auto& e : extensions)
-        if (name.size() > e.size() && name.ends_with(e) && IsFile(base)) return base;
-    for (auto& e : extensions) {
-        auto p = base;
-        p += e;
-        if (IsFile(p)) return p;
-    }
+    if (auto found = FindIn(Root(), name, it->second)) return found;
+    if (const auto& generated = GeneratedRoot(); !generated.empty()) return FindIn(generated, name, it->second);
     return std::nullopt;
 }
 

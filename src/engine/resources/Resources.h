@@ -15,7 +15,7 @@
 
 namespace engine {
 
-/// A name is a relative path below Resources/ without its extension ("Environments/Spring"); each kind
+/// A name is a relative path below Resources/ (or the generated root) without its extension ("Environments/Spring"); each kind
 /// lists the extensions it looks for, in order, and a name that already ends in one of them also matches.
 /// Names that are empty, absolute, or hold a ".." part are refused (logged, treated as missing).
 /// A kind registered without extensions takes any file: the name as given, else "<name>.<one extension>".
@@ -24,6 +24,14 @@ class Resources {
 public:
     /// The Resources folder (by default the content folder's "Resources").
     static std::filesystem::path Root();
+    /// The resources the build makes (spoken words, sound effects), searched after Root(); by default
+    /// the build tree's, empty when there is none.
+    static const std::filesystem::path& GeneratedRoot();
+    /// An empty path goes back to the default.
+    static void SetGeneratedRoot(std::filesystem::path folder);
+    /// Names (relative paths without the extension) present in both roots, each logged as an error:
+    /// the generated root would never be reached for them.
+    static std::vector<std::string> DuplicateNames();
 
     /// The file that holds the resource, if it exists and the name is acceptable.
     static std::optional<std::filesystem::path> Find(std::string_view name, std::string_view kind);

@@ -423,3 +423,20 @@ TEST(ConvexDecomposition, PiecesAreConvexSmallAndCoverTheFilledArea) {
 }
 
 } // namespace
+
+// A body-less collider whose shape changes in the same frame as its object moves lands where the object is.
+TEST(Physics2DStatic, ReshapedAfterAMoveSitsAtTheNewPlace) {
+    TestWorld w;
+    auto* o = w.Create("post");
+    auto* circle = o->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.5f);
+    w.Step();
+    o->GetTransform()->SetPosition({3, 0, 0});
+    circle->SetRadius(1);
+    w.Step();
+    w.Step();
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(Physics2D::OverlapPointAll({3.5f, 0}, found), 1);
+    found.clear();
+    EXPECT_EQ(Physics2D::OverlapPointAll({6, 0}, found), 0) << "not at twice the offset";
+}

@@ -154,6 +154,14 @@ void PhysicsWorld2D::BuildFixtures(Entry& e) {
     e.fixtures.clear();
     Collider2D* c = e.collider;
     const Transform* t = c->Owner()->GetTransform();
+    // A collider's own static body follows its object first, so the shapes are not baked at the old pose
+    // and then moved again with the body.
+    if (e.ownStatic && e.host == e.ownStatic) {
+        Vector2 at;
+        float turned;
+        PoseOf(t, at, turned);
+        e.ownStatic->SetTransform(B(at), turned);
+    }
     const Matrix4x4& m = t->LocalToWorldMatrix();
     const b2Transform hostXf = e.host->GetTransform();
     auto toHost = [&](Vector2 p) { return b2MulT(hostXf, B(Vector2(m.MultiplyPoint3x4(Vector3(p))))); };

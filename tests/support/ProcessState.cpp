@@ -11,6 +11,7 @@
 #include "foundation/logging/Logger.h"
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
+#include "speech/capture/AudioCaptureBase.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +40,7 @@ struct ProcessState::Pieces {
     std::vector<std::string> layerNames;
     std::vector<int> collisionMasks;
     std::vector<std::string> tags;
+    ZestLib::AudioCaptureBase::SharedFlags captureFlags;
 };
 
 ProcessState ProcessState::Capture() {
@@ -72,6 +74,7 @@ ProcessState ProcessState::Capture() {
         p.collisionMasks.push_back(engine::Physics2DSettings::GetLayerCollisionMask(layer));
     }
     p.tags = engine::Physics2DSettings::Tags();
+    p.captureFlags = ZestLib::AudioCaptureBase::Flags();
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -99,6 +102,7 @@ void ProcessState::Restore() const {
     engine::Screen::SetDpi(p.screenDpi);
     engine::Screen::SetFullScreen(p.fullScreen);
     engine::Physics2DSettings::Reset();
+    ZestLib::AudioCaptureBase::SetFlags(p.captureFlags);
 }
 
 std::vector<std::string> ProcessState::Differences(const ProcessState& other) const {
@@ -134,6 +138,9 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.gravity == o.gravity && p.layerNames == o.layerNames &&
               p.collisionMasks == o.collisionMasks && p.tags == o.tags,
           "physics settings");
+    check(p.captureFlags.firstTime == o.captureFlags.firstTime &&
+              p.captureFlags.missingMicrophone == o.captureFlags.missingMicrophone,
+          "microphone capture flags");
     return out;
 }
 

@@ -116,12 +116,13 @@ void CaptureSliceFrame(benchmark::State& state) {
         capture->deviceName = "Bench"; // before the warm-up at wake
         object->SetActive(true);
         const int perSlice = rate * 1024 / 16000;
-        for (int i = 0; i < 5 && !capture->IsRunning(); ++i) {
+        for (int i = 0; i < 3; ++i) {
             tone.mic->Advance("Bench", perSlice);
             manual->Advance(0.064);
             world.Step();
-            capture->Begin();
         }
+        capture->Begin();
+        if (!capture->IsRunning()) state.SkipWithError("the capture did not start");
         const long long before = Allocations();
         for (auto _ : state) {
             state.PauseTiming();

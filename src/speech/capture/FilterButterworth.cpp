@@ -30,16 +30,29 @@ FilterButterworth::FilterButterworth(float frequency, int sampleRate, PassType p
 }
 
 float FilterButterworth::Update(float newInput) {
-    const float y = a1 * newInput + a2 * in0 + a3 * in1 - b1 * out0 - b2 * out1;
-    in1 = in0;
-    in0 = newInput;
-    out1 = out0;
-    out0 = y;
-    return steps++ < 2 ? newInput : y;
+    Process(std::span<float>(&newInput, 1));
+    return newInput;
 }
 
 void FilterButterworth::Process(std::span<float> samples) {
-    for (float& s : samples) s = Update(s);
+    // The history is kept in locals: the samples could alias the members, which would make
+    // every sample store and reload all of it.
+    float x0 = in0, x1 = in1, y0 = out0, y1 = out1;
+    std::int32_t n = steps;
+    for (float& s : samples) {
+        const float x = s;
+        const float y = a1 * x + a2 * x0 + a3 * x1 - b1 * y0 - b2 * y1;
+        x1 = x0;
+        x0 = x;
+        y1 = y0;
+        y0 = y;
+        s = n++ < 2 ? x : y;
+    }
+    in0 = x0;
+    in1 = x1;
+    out0 = y0;
+    out1 = y1;
+    steps = n;
 }
 
 } // namespace ZestLib

@@ -1,4 +1,4 @@
-// AudioCaptureBase: the abstract microphone capture: warms a recording up, then hands over one 64 ms slice per frame.
+// AudioCaptureBase: the base of the microphone captures: warms a recording up, then hands over one 64 ms slice per frame.
 #pragma once
 
 #include "engine/core/Component.h"

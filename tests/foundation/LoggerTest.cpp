@@ -15,7 +15,8 @@ using engine::LogType;
 using logging_support::CleanLogger;
 using testing_support::TestWorld;
 
-namespace ZestLib {
+// A stand-in named like the capture class, in a namespace of its own: the real class is linked in too.
+namespace logger_stand_ins {
 struct AudioCaptureBase {
     void Begin() { Logger::Log("begin", "capture"); }
     void Fail() {
@@ -24,7 +25,8 @@ struct AudioCaptureBase {
     template <class T>
     static void Generic() { Logger::LogError(std::runtime_error("generic"), Severity::Recoverable); }
 };
-} // namespace ZestLib
+} // namespace logger_stand_ins
+using logger_stand_ins::AudioCaptureBase;
 
 namespace {
 void FreeFunction() {

@@ -12,6 +12,7 @@
 #include "foundation/logging/Logger.h"
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
+#include "speech/capture/AudioCaptureBase.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -40,6 +41,7 @@ struct ProcessState::Pieces {
     std::vector<std::string> layerNames;
     std::vector<int> collisionMasks;
     std::vector<std::string> tags;
+    ZestLib::AudioCaptureBase::SharedFlags captureFlags;
 };
 
 ProcessState ProcessState::Capture() {
@@ -74,6 +76,7 @@ ProcessState ProcessState::Capture() {
         p.collisionMasks.push_back(engine::Physics2DSettings::GetLayerCollisionMask(layer));
     }
     p.tags = engine::Physics2DSettings::Tags();
+    p.captureFlags = ZestLib::AudioCaptureBase::Flags();
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -102,6 +105,7 @@ void ProcessState::Restore() const {
     engine::Screen::SetDpi(p.screenDpi);
     engine::Screen::SetFullScreen(p.fullScreen);
     engine::Physics2DSettings::Reset();
+    ZestLib::AudioCaptureBase::SetFlags(p.captureFlags);
 }
 
 std::vector<std::string> ProcessState::Differences(const ProcessState& other) const {
@@ -138,6 +142,9 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.gravity == o.gravity && p.layerNames == o.layerNames &&
               p.collisionMasks == o.collisionMasks && p.tags == o.tags,
           "physics settings");
+    check(p.captureFlags.firstTime == o.captureFlags.firstTime &&
+              p.captureFlags.missingMicrophone == o.captureFlags.missingMicrophone,
+          "microphone capture flags");
     return out;
 }
 

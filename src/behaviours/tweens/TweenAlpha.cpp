@@ -80,9 +80,13 @@ void TweenAlpha::RunOn(engine::SceneObject* o, float alpha, float seconds) {
     // ends with its object.
     engine::TweenRunner::Of(*Owner()->GetWorld())
         .Value(start.a, alpha, seconds, [r, start](float a) { r.SetColor(engine::Color(start.r, start.g, start.b, a)); }, o)
-        .OnComplete([self = engine::Ref<TweenAlpha>(this)] {
-            if (auto* me = self.Get()) ZestLib::EventExtensions::SafeInvoke(me->onTweenComplete);
-        });
+        .OnComplete(RaiseComplete());
+}
+
+std::function<void()> TweenAlpha::RaiseComplete() {
+    return [self = engine::Ref<TweenAlpha>(this)] {
+        if (auto* me = self.Get()) ZestLib::EventExtensions::SafeInvoke(me->onTweenComplete);
+    };
 }
 
 void TweenAlpha::RunUI(float alpha, float seconds) {
@@ -95,9 +99,7 @@ void TweenAlpha::RunUI(float alpha, float seconds) {
         group->SetAlpha(alpha);
         return;
     }
-    engine::TweenRunner::Of(*Owner()->GetWorld()).Alpha(group, alpha, seconds).OnComplete([self = engine::Ref<TweenAlpha>(this)] {
-        if (auto* me = self.Get()) ZestLib::EventExtensions::SafeInvoke(me->onTweenComplete);
-    });
+    engine::TweenRunner::Of(*Owner()->GetWorld()).Alpha(group, alpha, seconds).OnComplete(RaiseComplete());
 }
 
 } // namespace Tessel::Tidbits

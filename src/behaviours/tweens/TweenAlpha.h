@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
+#include <functional>
+
 namespace engine {
 class CanvasGroup;
 class LineRenderer;
@@ -44,6 +46,8 @@ private:
     void Run(float alpha, float seconds);
     void RunOn(engine::SceneObject* object, float alpha, float seconds);
     void RunUI(float alpha, float seconds);
+    /// Raises onTweenComplete while this component lives.
+    std::function<void()> RaiseComplete();
 
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     // Found on the object handled last.

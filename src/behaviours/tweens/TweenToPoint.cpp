@@ -44,6 +44,7 @@ void TweenToPoint::SetStartPoint() { SetStartPoint(TweenedTransform()); }
 void TweenToPoint::SetStartPoint(engine::Transform* s) {
     engine::Transform* tweened = TweenedTransform();
     if (!s) return;
+    CapturePose(s, startPoint, startScale, startSizeDelta, startRotation);
     if (s != tweened && tweened->AsRect()) {
         // A UI element starting at the screen place of a world object.
         moveLocal = false;
@@ -55,15 +56,17 @@ void TweenToPoint::SetStartPoint(engine::Transform* s) {
             engine::Debug::LogWarning("TweenToPoint: no main camera to place the start point on screen", this);
             startPoint = s->Position();
         }
-    } else {
-        startPoint = moveLocal ? s->LocalPosition() : s->Position();
     }
+}
+
+void TweenToPoint::CapturePose(engine::Transform* s, Vector3& point, Vector3& scale, Vector2& sizeDelta, Vector3& rotation) {
+    point = moveLocal ? s->LocalPosition() : s->Position();
     if (RectMode()) {
-        if (auto* rect = s->AsRect()) startSizeDelta = rect->SizeDelta();
+        if (auto* rect = s->AsRect()) sizeDelta = rect->SizeDelta(); // else the stored size stays
     } else {
-        startScale = s->LocalScale();
+        scale = s->LocalScale();
     }
-    startRotation = rotateLocal ? s->LocalEulerAngles() : s->EulerAngles();
+    rotation = rotateLocal ? s->LocalEulerAngles() : s->EulerAngles();
 }
 
 void TweenToPoint::SetEndPoint() { InternalSetEndPoint(TweenedTransform()); }
@@ -83,14 +86,7 @@ void TweenToPoint::SetEndPoint(Vector3 worldPosition) {
 }
 
 void TweenToPoint::InternalSetEndPoint(engine::Transform* e) {
-    if (!e) return;
-    endPoint = moveLocal ? e->LocalPosition() : e->Position();
-    if (RectMode()) {
-        if (auto* rect = e->AsRect()) endSizeDelta = rect->SizeDelta();
-    } else {
-        endScale = e->LocalScale();
-    }
-    endRotation = rotateLocal ? e->LocalEulerAngles() : e->EulerAngles();
+    if (e) CapturePose(e, endPoint, endScale, endSizeDelta, endRotation);
 }
 
 Vector3 TweenToPoint::SanitizePoint(Vector3 point) {

@@ -74,6 +74,9 @@ protected:
     void Update() override;
     void DoTween(engine::Vector3 point, engine::Vector3 scale, engine::Vector2 sizeDelta, engine::Vector3 rotation, bool toEnd);
     bool RectMode();
+    /// Position (local or world), scale or rectangle size, and Euler angles of s, read as the flags say.
+    void CapturePose(engine::Transform* s, engine::Vector3& point, engine::Vector3& scale, engine::Vector2& sizeDelta,
+                     engine::Vector3& rotation);
 
 private:
     engine::Routine KeyFrameWatch(float seconds);

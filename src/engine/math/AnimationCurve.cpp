@@ -1,0 +1,60 @@
+#include "engine/math/AnimationCurve.h"
+
+#include "engine/reflect/Reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys.empty()) return 0;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // The first key later than time ends the segment.
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& a = *(next - 1);
+    const Keyframe& b = *next;
+    const float span = b.time - a.time;
+    if (span <= 0) return b.value;
+    const float s = (time - a.time) / span;
+    const float s2 = s * s, s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+    return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+int AnimationCurve::AddKey(float time, float value) {
+    const auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    Keyframe k;
+    k.time = time;
+    k.value = value;
+    const auto index = at - keys.begin();
+    keys.insert(at, k);
+    return static_cast<int>(index);
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0;
+    return AnimationCurve({Keyframe{t0, v0, 0, slope}, Keyframe{t1, v1, slope, 0}});
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return AnimationCurve({Keyframe{t0, v0, 0, 0}, Keyframe{t1, v1, 0, 0}});
+}
+
+} // namespace engine
+
+ZS_REFLECT(engine::Keyframe) {
+    using T = engine::Keyframe;
+    type.Field("time", &T::time)
+        .Field("value", &T::value)
+        .Field("inTangent", &T::inTangent)
+        .Field("outTangent", &T::outTangent)
+        .Field("inWeight", &T::inWeight)
+        .Field("outWeight", &T::outWeight)
+        .Field("weightedMode", &T::weightedMode);
+}
+
+ZS_REFLECT(engine::AnimationCurve) {
+    using T = engine::AnimationCurve;
+    type.Field("keys", &T::keys).Method("Evaluate", &T::Evaluate).Method("AddKey", &T::AddKey);
+}

@@ -3,6 +3,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2DSettings.h"
+#include "engine/platform/FrameSettings.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -11,6 +13,9 @@
 #include "foundation/logging/Logger.h"
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
+#include "shell/startup/BuildInfo.h"
+#include "shell/startup/ObbHelper.h"
+#include "shell/updates/Updater.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +44,12 @@ struct ProcessState::Pieces {
     std::vector<std::string> layerNames;
     std::vector<int> collisionMasks;
     std::vector<std::string> tags;
+    engine::PlatformFacts platform;
+    engine::Platform::Launcher launcher;
+    int vSyncCount = 1, targetFrameRate = 0;
+    std::string apkPackage;
+    std::int32_t apkVersion = 0;
+    bool updateChecked = false;
 };
 
 ProcessState ProcessState::Capture() {
@@ -72,6 +83,13 @@ ProcessState ProcessState::Capture() {
         p.collisionMasks.push_back(engine::Physics2DSettings::GetLayerCollisionMask(layer));
     }
     p.tags = engine::Physics2DSettings::Tags();
+    p.platform = engine::Platform::Facts();
+    p.launcher = engine::Platform::CurrentLauncherOverride();
+    p.vSyncCount = engine::FrameSettings::VSyncCount();
+    p.targetFrameRate = engine::FrameSettings::TargetFrameRate();
+    p.apkPackage = ObbHelper::apk_package;
+    p.apkVersion = ObbHelper::apk_version;
+    p.updateChecked = Updater::hasChecked;
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -99,6 +117,15 @@ void ProcessState::Restore() const {
     engine::Screen::SetDpi(p.screenDpi);
     engine::Screen::SetFullScreen(p.fullScreen);
     engine::Physics2DSettings::Reset();
+    engine::Platform::SetFacts(p.platform);
+    engine::Platform::SetLauncher(p.launcher);
+    engine::FrameSettings::SetVSyncCount(p.vSyncCount);
+    engine::FrameSettings::SetTargetFrameRate(p.targetFrameRate);
+    ObbHelper::apk_package = p.apkPackage;
+    ObbHelper::apk_version = p.apkVersion;
+    Updater::hasChecked = p.updateChecked;
+    // The manifest is read again from whatever facts are in place.
+    BuildInfo::Reset();
 }
 
 std::vector<std::string> ProcessState::Differences(const ProcessState& other) const {
@@ -134,6 +161,16 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.gravity == o.gravity && p.layerNames == o.layerNames &&
               p.collisionMasks == o.collisionMasks && p.tags == o.tags,
           "physics settings");
+    check(p.platform.packageIdentifier == o.platform.packageIdentifier && p.platform.versionText == o.platform.versionText &&
+              p.platform.versionCode == o.platform.versionCode &&
+              p.platform.externalStorageState == o.platform.externalStorageState &&
+              p.platform.expansionFolder == o.platform.expansionFolder &&
+              p.platform.buildManifest == o.platform.buildManifest && p.platform.developerBuild == o.platform.developerBuild,
+          "platform facts");
+    check(static_cast<bool>(p.launcher) == static_cast<bool>(o.launcher), "program launcher");
+    check(p.vSyncCount == o.vSyncCount && p.targetFrameRate == o.targetFrameRate, "frame settings");
+    check(p.apkPackage == o.apkPackage && p.apkVersion == o.apkVersion, "package facts");
+    check(p.updateChecked == o.updateChecked, "release check");
     return out;
 }
 

@@ -182,6 +182,7 @@ bool Platform::StartProgram(const std::filesystem::path& program, const std::vec
 }
 
 void Platform::SetLauncher(Launcher launcher) { LauncherSlot() = std::move(launcher); }
+const Platform::Launcher& Platform::CurrentLauncherOverride() { return LauncherSlot(); }
 
 const Platform::Launcher& Platform::CurrentLauncher() {
     static const Launcher spawn = Spawn;

@@ -77,6 +77,8 @@ public:
     /// Replaces the launcher (tests record what would start); null puts back posix_spawn.
     static void SetLauncher(Launcher launcher);
     static const Launcher& CurrentLauncher();
+    /// The launcher SetLauncher put in place; null while posix_spawn is used.
+    static const Launcher& CurrentLauncherOverride();
 
     /// Named properties: "deviceModel", "operatingSystem", "processorType", "processorCount",
     /// "systemMemorySize" (MiB), "graphicsDeviceName". Unknown values are empty (counts: "0").

@@ -4,7 +4,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Text.h"
-#include "engine/transform/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "foundation/config/RuntimeInitializers.h"
 #include "shell/startup/BuildInfoUI.h"
@@ -84,13 +83,7 @@ TEST_F(StartUpTest, ANewerReleaseShowsTheUpdateButtonThatOpensTheStorePage) {
     EXPECT_EQ(cloud.Requests("GET", "/clients").size(), 1u);
 
     world.Step(); // lay the canvas out
-    auto* rect = button->GetComponent<engine::RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    const engine::Vector3 centre = rect->Position();
-    world.PressPointer({centre.x, centre.y});
-    world.Step();
-    world.ReleasePointer();
-    world.Step();
+    ASSERT_TRUE(world.Tap(button));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0][1], "https://store.invalid/store/apps/details?id=" + engine::Platform::Facts().packageIdentifier);
 }

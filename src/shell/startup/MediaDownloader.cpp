@@ -15,13 +15,16 @@
 #include <filesystem>
 
 void MediaDownloader::Start() {
-    const auto version = engine::Resources::LoadText("ObbVersion");
+    // Without a version code there is nothing to compare, so the resource is not read.
     ObbHelper::PopulateOBBData();
-    if (ObbHelper::apk_version == -1 || (version && *version == std::to_string(ObbHelper::apk_version))) {
+    const bool current = ObbHelper::apk_version == -1 || [] {
+        const auto version = engine::Resources::LoadText("ObbVersion");
+        return version && *version == std::to_string(ObbHelper::apk_version);
+    }();
+    if (current)
         EnterIntroScene();
-        return;
-    }
-    DownloadLatestObb();
+    else
+        DownloadLatestObb();
 }
 
 void MediaDownloader::EnterIntroScene() {

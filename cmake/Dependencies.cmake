@@ -54,3 +54,10 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 function(zs_link_learning target)
   target_link_libraries(${target} PUBLIC PkgConfig::SQLITE3)
 endfunction()
+
+# The desktop updater's XML configuration.
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+
+function(zs_link_shell target)
+  target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML)
+endfunction()

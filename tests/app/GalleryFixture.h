@@ -39,16 +39,7 @@ protected:
     }
 
     /// A tap (press, one frame, release, one frame) at the centre of a UI object's rectangle on screen.
-    void Tap(engine::SceneObject* target) {
-        ASSERT_NE(target, nullptr);
-        auto* rect = target->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const engine::Vector3 centre = rect->Position();
-        world.PressPointer({centre.x, centre.y});
-        world.Step();
-        world.ReleasePointer();
-        world.Step();
-    }
+    void Tap(engine::SceneObject* target) { ASSERT_TRUE(world.Tap(target)); }
 
     /// Where the main camera shows a world object's position, in screen pixels.
     engine::Vector2 ScreenPoint(engine::SceneObject* target) {

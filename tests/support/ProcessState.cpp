@@ -3,6 +3,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/Physics2DSettings.h"
+#include "engine/platform/FrameSettings.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Files.h"
@@ -13,6 +15,9 @@
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
 #include "speech/capture/AudioCaptureBase.h"
+#include "shell/startup/BuildInfo.h"
+#include "shell/startup/ObbHelper.h"
+#include "shell/updates/Updater.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -42,6 +47,12 @@ struct ProcessState::Pieces {
     std::vector<int> collisionMasks;
     std::vector<std::string> tags;
     ZestLib::AudioCaptureBase::SharedFlags captureFlags;
+    engine::PlatformFacts platform;
+    engine::Platform::Launcher launcher;
+    int vSyncCount = 1, targetFrameRate = 0;
+    std::string apkPackage;
+    std::int32_t apkVersion = 0;
+    bool updateChecked = false;
 };
 
 ProcessState ProcessState::Capture() {
@@ -77,6 +88,13 @@ ProcessState ProcessState::Capture() {
     }
     p.tags = engine::Physics2DSettings::Tags();
     p.captureFlags = ZestLib::AudioCaptureBase::Flags();
+    p.platform = engine::Platform::Facts();
+    p.launcher = engine::Platform::CurrentLauncherOverride();
+    p.vSyncCount = engine::FrameSettings::VSyncCount();
+    p.targetFrameRate = engine::FrameSettings::TargetFrameRate();
+    p.apkPackage = ObbHelper::apk_package;
+    p.apkVersion = ObbHelper::apk_version;
+    p.updateChecked = Updater::hasChecked;
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -106,6 +124,15 @@ void ProcessState::Restore() const {
     engine::Screen::SetFullScreen(p.fullScreen);
     engine::Physics2DSettings::Reset();
     ZestLib::AudioCaptureBase::SetFlags(p.captureFlags);
+    engine::Platform::SetFacts(p.platform);
+    engine::Platform::SetLauncher(p.launcher);
+    engine::FrameSettings::SetVSyncCount(p.vSyncCount);
+    engine::FrameSettings::SetTargetFrameRate(p.targetFrameRate);
+    ObbHelper::apk_package = p.apkPackage;
+    ObbHelper::apk_version = p.apkVersion;
+    Updater::hasChecked = p.updateChecked;
+    // The manifest is read again from whatever facts are in place.
+    BuildInfo::Reset();
 }
 
 std::vector<std::string> ProcessState::Differences(const ProcessState& other) const {
@@ -145,6 +172,16 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.captureFlags.firstTime == o.captureFlags.firstTime &&
               p.captureFlags.missingMicrophone == o.captureFlags.missingMicrophone,
           "microphone capture flags");
+    check(p.platform.packageIdentifier == o.platform.packageIdentifier && p.platform.versionText == o.platform.versionText &&
+              p.platform.versionCode == o.platform.versionCode &&
+              p.platform.externalStorageState == o.platform.externalStorageState &&
+              p.platform.expansionFolder == o.platform.expansionFolder &&
+              p.platform.buildManifest == o.platform.buildManifest && p.platform.developerBuild == o.platform.developerBuild,
+          "platform facts");
+    check(static_cast<bool>(p.launcher) == static_cast<bool>(o.launcher), "program launcher");
+    check(p.vSyncCount == o.vSyncCount && p.targetFrameRate == o.targetFrameRate, "frame settings");
+    check(p.apkPackage == o.apkPackage && p.apkVersion == o.apkVersion, "package facts");
+    check(p.updateChecked == o.updateChecked, "release check");
     return out;
 }
 

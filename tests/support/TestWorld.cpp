@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/storage/Folders.h"
+#include "engine/transform/RectTransform.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -54,6 +55,17 @@ void TestWorld::Step(double dt) {
 void TestWorld::PressPointer(engine::Vector2 position, int button) {
     input_->SetPointerPosition(position);
     input_->SetPointerButton(button, true);
+}
+
+bool TestWorld::Tap(engine::SceneObject* target) {
+    auto* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    const engine::Vector3 centre = rect->Position();
+    PressPointer({centre.x, centre.y});
+    Step();
+    ReleasePointer();
+    Step();
+    return true;
 }
 
 void TestWorld::Steps(int frames, double dt) {

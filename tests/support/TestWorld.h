@@ -57,6 +57,9 @@ public:
     void PressPointer(engine::Vector2 position, int button = 0);
     void MovePointer(engine::Vector2 position) { input_->SetPointerPosition(position); }
     void ReleasePointer(int button = 0) { input_->SetPointerButton(button, false); }
+    /// A tap (press, one frame, release, one frame) at the centre of a UI object's rectangle on screen;
+    /// false, doing nothing, when the object has no RectTransform.
+    bool Tap(engine::SceneObject* target);
     void PressKey(engine::KeyCode key) { input_->SetKey(key, true); }
     void ReleaseKey(engine::KeyCode key) { input_->SetKey(key, false); }
     /// Text typed on the keyboard, seen by the next frame.

@@ -406,6 +406,7 @@ void World::Step() {
 }
 
 void World::SetApplicationFocus(bool focused) {
+    focused_ = focused;
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (auto* b = behaviours_[i]; b && b->enableCalled_) Guarded(b, [&] { b->OnApplicationFocus(focused); });
 }

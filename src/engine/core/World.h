@@ -84,7 +84,9 @@ public:
     }
     SceneObject* FindObject(std::string_view name) const;
 
+    /// Calls OnApplicationFocus everywhere; HasFocus reads the last state given (focused at first).
     void SetApplicationFocus(bool focused);
+    bool HasFocus() const { return focused_; }
     void SetApplicationPause(bool paused);
     /// Calls OnApplicationQuit everywhere once and asks the main loop to stop.
     void Quit();
@@ -154,6 +156,7 @@ private:
     bool loadingScene_ = false;
     std::string pendingScene_;
     bool quitRequested_ = false;
+    bool focused_ = true;
     bool quitCalled_ = false;
     bool shuttingDown_ = false;
     World* previous_ = nullptr;

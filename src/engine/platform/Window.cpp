@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/platform/FrameSettings.h"
+#include "engine/platform/Platform.h"
 
 #include <epoxy/gl.h>
 
@@ -40,6 +41,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* why) {
     w->UpdateSizes();
     w->nextFrame_ = std::chrono::steady_clock::now();
     Debug::Log(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    if (const auto* renderer = glGetString(GL_RENDERER)) Platform::SetGraphicsDeviceName(reinterpret_cast<const char*>(renderer));
     return w;
 }
 

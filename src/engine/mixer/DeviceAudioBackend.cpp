@@ -184,7 +184,10 @@ GroupId DeviceAudioBackend::GroupOf(const AudioSource& source) {
 }
 
 DeviceAudio::DeviceAudio(World& world) : output(SdlAudioOutput::Open()) {
-    if (output) AudioBackend::Install(std::make_unique<DeviceAudioBackend>(output->GetMixer(), world));
+    if (output) {
+        AudioBackend::Install(std::make_unique<DeviceAudioBackend>(output->GetMixer(), world));
+        Mixer::SetOutput(&output->GetMixer());
+    }
     SetCurrentMicrophone(std::make_unique<SdlMicrophone>());
 }
 

@@ -15,6 +15,8 @@ pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 find_package(box2d 2.4 REQUIRED)
 # Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
 pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
+# Video decoding (the decoder thread of the media player).
+pkg_check_modules(ZS_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
@@ -26,6 +28,7 @@ function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC OpenSSL::Crypto)
   target_link_libraries(${target} PUBLIC PkgConfig::SDL2 PkgConfig::SOUNDTOUCH)
   target_link_libraries(${target} PUBLIC PkgConfig::ZS_DISPLAY)
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_FFMPEG)
   # Default content folder; the app and tests may point elsewhere.
   target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -214,6 +214,8 @@ void VideoDecoder::Run() {
                                                     std::to_string(options_.maxHeight));
     }
     s.video = avcodec_alloc_context3(videoCodec);
+    // Decoding stays on this one thread: the library's own worker threads are not wanted.
+    if (s.video) s.video->thread_count = 1;
     if (!s.video || avcodec_parameters_to_context(s.video, vs->codecpar) < 0 ||
         (rc = avcodec_open2(s.video, videoCodec, nullptr)) < 0) {
         return fail(MediaErrorCode::DecodeFailed, "cannot start the video decoder of " + name);
@@ -228,6 +230,7 @@ void VideoDecoder::Run() {
         if (s.audioIndex >= 0 && audioCodec) {
             AVStream* as = s.format->streams[s.audioIndex];
             s.audio = avcodec_alloc_context3(audioCodec);
+            if (s.audio) s.audio->thread_count = 1;
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             const bool ok = s.audio && avcodec_parameters_to_context(s.audio, as->codecpar) >= 0 &&
                             avcodec_open2(s.audio, audioCodec, nullptr) >= 0 &&

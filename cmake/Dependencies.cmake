@@ -17,6 +17,8 @@ pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 find_package(box2d 2.4 REQUIRED)
 # Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
 pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
+# Video decoding (the decoder thread of the media player).
+pkg_check_modules(ZS_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 function(zs_link_engine target)
   target_link_libraries(${target} PUBLIC nlohmann_json::nlohmann_json fmt::fmt Threads::Threads
@@ -32,6 +34,7 @@ function(zs_link_engine target)
     target_link_libraries(${target} PRIVATE PkgConfig::ALSA)
     target_compile_definitions(${target} PRIVATE ZS_HAVE_ALSA=1)
   endif()
+  target_link_libraries(${target} PUBLIC PkgConfig::ZS_FFMPEG)
   # Default content folder; the app and tests may point elsewhere.
   target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()

@@ -6,6 +6,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/video/ReadableCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,10 @@ TEST_F(GLRender, ReadableCopyOfATextureWhosePixelsWereDropped) {
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->IsReadable());
     EXPECT_TRUE(Near(Color32(copy->GetPixel(1, 1)), {0, 255, 0, 128}));
+    // The general readable copy reaches the renderer's read-back while the renderer lives.
+    auto turned = engine::ReadableCopy(texture, true, engine::TextureOrientation::Portrait);
+    ASSERT_TRUE(turned);
+    EXPECT_TRUE(Near(Color32(turned->GetPixel(0, 1)), {0, 255, 0, 128}));
     auto fresh = std::make_shared<engine::Texture2D>(2, 2);
     fresh->Apply(std::nullopt, true);
     EXPECT_FALSE(renderer->ReadableCopy(fresh));

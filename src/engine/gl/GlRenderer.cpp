@@ -155,9 +155,11 @@ GlRenderer::GlRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Texture2D::SetReadBack([this](const std::shared_ptr<Texture2D>& texture) { return ReadableCopy(texture); });
 }
 
 GlRenderer::~GlRenderer() {
+    Texture2D::SetReadBack(nullptr);
     textures_.clear();
     rtTarget_.reset();
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);

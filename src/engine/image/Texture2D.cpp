@@ -23,6 +23,28 @@ int PixelSize(TextureFormat f) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) { Reinitialize(width, height, format); }
 
+namespace {
+Texture2D::ReadBack& ReadBackSlot() {
+    static Texture2D::ReadBack readBack;
+    return readBack;
+}
+} // namespace
+
+void Texture2D::SetReadBack(ReadBack readBack) {
+    ReadBackSlot() = std::move(readBack);
+}
+
+const Texture2D::ReadBack& Texture2D::GetReadBack() {
+    return ReadBackSlot();
+}
+
+bool Texture2D::SwapRawData(std::vector<std::uint8_t>& bytes) {
+    if (!readable_ || bytes.size() != data_.size()) return false;
+    data_.swap(bytes);
+    Apply();
+    return true;
+}
+
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     if (width < 0 || height < 0) {
         Debug::LogError("Texture2D: negative size " + std::to_string(width) + "x" + std::to_string(height), this);

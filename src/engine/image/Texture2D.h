@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -83,6 +84,15 @@ public:
 
     /// The raw bytes, rows from the bottom up: 4, 3 or 16 bytes a pixel.
     std::span<const std::uint8_t> RawData() const { return data_; }
+    /// Trades the pixel memory for `bytes` of exactly the same size (a whole new picture without a copy)
+    /// and marks it for upload; false, and nothing changed, when the size differs or it is not readable.
+    bool SwapRawData(std::vector<std::uint8_t>& bytes);
+
+    /// The drawing backend's copy of a texture's uploaded pixels, for one whose memory was dropped:
+    /// installed by the backend while it lives; null (none) otherwise. Main thread.
+    using ReadBack = std::function<std::shared_ptr<Texture2D>(const std::shared_ptr<Texture2D>&)>;
+    static void SetReadBack(ReadBack readBack);
+    static const ReadBack& GetReadBack();
 
 private:
     bool CheckReadable(const char* what) const;

@@ -186,7 +186,10 @@ GroupId DeviceAudioBackend::GroupOf(const AudioSource& source) {
 }
 
 DeviceAudio::DeviceAudio(World& world) : output(SdlAudioOutput::Open()) {
-    if (output) AudioBackend::Install(std::make_unique<DeviceAudioBackend>(output->GetMixer(), world));
+    if (output) {
+        AudioBackend::Install(std::make_unique<DeviceAudioBackend>(output->GetMixer(), world));
+        Mixer::SetOutput(&output->GetMixer());
+    }
     auto microphone = std::make_unique<SdlMicrophone>();
     if (microphone->Devices().empty()) Debug::Log("no microphone found");
     SetCurrentMicrophone(std::move(microphone));

@@ -1,6 +1,7 @@
 #include "engine/mixer/Mixer.h"
 
 #include "engine/core/Debug.h"
+#include "engine/mixer/AudioStream.h"
 #include "engine/mixer/PitchShifter.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kPitchBend = "pitchBend";
+Mixer* outputMixer = nullptr;
 } // namespace
 
 std::unique_ptr<Mixer::Group> Mixer::MakeGroup(std::string_view name) {
@@ -22,9 +24,37 @@ std::unique_ptr<Mixer::Group> Mixer::MakeGroup(std::string_view name) {
 Mixer::Mixer(int rate, int maxVoices) : deviceRate(std::max(1, rate)) {
     voices.resize(static_cast<std::size_t>(std::max(1, maxVoices)));
     groups.push_back(MakeGroup("Master"));
+    streams.reserve(kMaxStreams);
 }
 
-Mixer::~Mixer() = default;
+Mixer::~Mixer() {
+    if (outputMixer == this) outputMixer = nullptr;
+}
+
+Mixer* Mixer::Output() {
+    return outputMixer;
+}
+
+void Mixer::SetOutput(Mixer* mixer) {
+    outputMixer = mixer;
+}
+
+bool Mixer::AddStream(std::shared_ptr<AudioStream> stream) {
+    if (!stream) return false;
+    std::lock_guard guard(lock);
+    CollectLocked();
+    if (streams.size() >= static_cast<std::size_t>(kMaxStreams)) {
+        Debug::LogWarning("Mixer: every streaming voice is in use; the stream is not heard");
+        return false;
+    }
+    streams.push_back(std::move(stream));
+    return true;
+}
+
+int Mixer::ActiveStreams() const {
+    std::lock_guard guard(lock);
+    return static_cast<int>(std::count_if(streams.begin(), streams.end(), [](const auto& s) { return !s->Closed(); }));
+}
 
 std::shared_ptr<const SampleData> Mixer::Prepare(const std::shared_ptr<const SampleData>& clip) {
     if (!clip || clip->frequency == deviceRate) return clip;
@@ -210,6 +240,7 @@ void Mixer::Collect() {
 }
 
 void Mixer::CollectLocked() {
+    std::erase_if(streams, [](const std::shared_ptr<AudioStream>& s) { return s->Closed(); });
     for (Voice& v : voices) {
         if (v.state == VoiceState::Ended) {
             v.clip.reset();
@@ -235,6 +266,16 @@ void Mixer::RenderBlock(float* out, int frames) {
         if (v.state == VoiceState::Active && !v.settings.paused) {
             MixVoice(v, groups[static_cast<std::size_t>(v.settings.group)]->buffer.data(), frames);
         }
+    }
+    for (const auto& s : streams) {
+        if (s->Closed()) continue;
+        if (s->Paused()) {
+            s->Read(nullptr, 0, 0.0f);
+            continue;
+        }
+        const int g = s->Group();
+        const std::size_t group = g >= 0 && static_cast<std::size_t>(g) < groups.size() ? static_cast<std::size_t>(g) : 0;
+        s->Read(groups[group]->buffer.data(), frames, s->Muted() ? 0.0f : s->Volume());
     }
     float* master = groups[kMasterGroup]->buffer.data();
     // Master last: it shifts what every other group fed into it.

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class AudioStream;
 class PitchShifter;
 
 /// One playing clip. Empty (generation 0) when a start failed; reads as ended once its voice is reused.
@@ -105,6 +106,17 @@ public:
     void SetListenerVolume(float volume);
     float ListenerVolume() const;
 
+    /// Starts a streaming voice: the mixer reads the stream each block (its volume, mute, pause and
+    /// group) until the stream is closed. Main thread; at most kMaxStreams at a time (else false, warned).
+    static constexpr int kMaxStreams = 16;
+    bool AddStream(std::shared_ptr<AudioStream> stream);
+    int ActiveStreams() const;
+
+    /// The mixer the system's output device plays, or null: set by whoever opens the device, for
+    /// players that feed it directly. Main thread.
+    static Mixer* Output();
+    static void SetOutput(Mixer* mixer);
+
     /// Mixes `frames` interleaved stereo frames into `out` (overwriting it) and advances every voice.
     /// Safe on the audio thread; also the offline path for tests.
     void Render(float* out, int frames);
@@ -156,6 +168,7 @@ private:
     std::vector<Voice> voices;
     std::vector<std::unique_ptr<Group>> groups;
     std::map<const SampleData*, Prepared> prepared;
+    std::vector<std::shared_ptr<AudioStream>> streams; // capacity kMaxStreams, so Render never grows it
     float listenerVolume = 1.0f;
     std::uint32_t nextGeneration = 1;
 };

@@ -12,9 +12,4 @@ public:
     void UnloadUnsusedAssets() {}
 };
 
-/// How a camera image is turned before use.
-struct TextureUtilities {
-    enum class Orientation { Landscape = 0, LandscapeFlipped = 1, Portrait = 2, PortraitFlipped = 3 };
-};
-
 } // namespace ZestLib

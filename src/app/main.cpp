@@ -5,6 +5,7 @@
 #include "engine/gl/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/mixer/DeviceAudioBackend.h"
+#include "engine/platform/BuildFacts.h"
 #include "engine/platform/LibraryLog.h"
 #include "engine/platform/Window.h"
 #include "engine/storage/Settings.h"
@@ -23,6 +24,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     long frames = -1; // run until quit
     std::string settings;
     std::string scene; // empty: the settings' "startScene"
@@ -34,6 +36,7 @@ constexpr const char* kUsage =
     "  --frames N        stop after N frames\n"
     "  --settings FILE   read settings from FILE instead of the user's settings.json\n"
     "  --scene NAME      start on the scene NAME (for example Gallery) instead of \"Start\"\n"
+    "  --version         print the version and the commit it was built from\n"
     "  --help            print this text\n";
 
 /// Empty when the arguments are good, else the one line that says what is wrong.
@@ -43,6 +46,8 @@ std::string ParseArgs(int argc, char** argv, Options& out) {
         const bool hasValue = i + 1 < argc;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--frames" || a == "--settings" || a == "--scene") {
@@ -78,6 +83,12 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("zestschool %.*s (commit %.*s)\n", static_cast<int>(engine::BuildFacts::Version().size()),
+                    engine::BuildFacts::Version().data(), static_cast<int>(engine::BuildFacts::Commit().size()),
+                    engine::BuildFacts::Commit().data());
         return 0;
     }
     engine::RouteLibraryLogs();

@@ -52,6 +52,7 @@ TEST(CommandLine, AnswersEachKindOfArgument) {
     const Case cases[] = {
         {"--help", 0, "--frames N", ""},
         {"-h", 0, "--scene NAME", ""},
+        {"--version", 0, "zestschool 0.1.0 (commit ", ""},
         {"--bogus", 2, "", "zestschool: unknown option \"--bogus\""},
         {"--frames ten", 2, "", "--frames needs a whole number of frames (0 or more), not \"ten\""},
         {"--frames -3", 2, "", "not \"-3\""},

@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -53,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::Json reply = engine::ParseOutsideJson(text, "fuzzed artifact", &refused);
     if (reply.is_string()) (void)ZestLib::PasswordUtility::FromBase64(reply.get_ref<const std::string&>());
 
-    // The stored files go through the file layer, as at start-up.
+    // The stored files go through the file layer, as at start-up; each input starts from an empty folder
+    // (a damaged file is set aside beside it).
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
     engine::Files::WriteText(folder / "override.json", text);
     engine::Settings::Load(folder / "override.json");
     engine::Files::WriteText(engine::Preferences::FilePath(), text);

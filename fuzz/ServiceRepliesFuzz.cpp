@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // refused: the queue sets such a file aside
     }
 
-    const engine::Json json = engine::Json::parse(text, nullptr, false);
+    std::string refused;
+    const engine::Json json = engine::ParseOutsideJson(text, "fuzzed reply", &refused);
     if (json.is_discarded()) return 0;
     ReadAs<ZestLib::Internal::Error>(json);
     ReadAs<ZestLib::AccountSession>(json);

@@ -274,6 +274,12 @@ TEST_F(PhysicsTest, LayerMatrixFromSettingsBlocksAPair) {
     EXPECT_NEAR(Pos(solid).y, 1.0f, 0.05f);
     EXPECT_FALSE(Physics2DSettings::LoadJson("{not json"));
     EXPECT_EQ(w.CountLog(LogType::Error, "not a JSON object"), 1);
+    // A layer out of range is named as such, not as a name that matched nothing.
+    ASSERT_TRUE(Physics2DSettings::LoadJson(R"({"ignoreLayerCollisions": [[8, 40], ["Ground", "Nowhere"]]})"));
+    EXPECT_EQ(w.CountLog(LogType::Warning, "layer 40 is out of range (0 to 31)"), 1);
+    EXPECT_EQ(w.CountLog(LogType::Warning, "a layer pair names no layer"), 1);
+    LayerMask::SetLayerName(32, "Far");
+    EXPECT_EQ(w.CountLog(LogType::Error, "Layer 32 is out of range (0 to 31)"), 1);
 }
 
 TEST_F(PhysicsTest, FallingBoxReportsItsImpactOnce) {

@@ -172,7 +172,8 @@ TEST(SceneFile, ProblemsAreReportedWithFileAndPathAndLoadingGoesOn) {
     EXPECT_EQ(w.CountLog(engine::LogType::Error, "Scenes/Bad.json"), 5);
 
     auto notJson = scene::LoadDocumentText(w.world(), "{nope", "Scenes/Broken.json");
-    EXPECT_EQ(notJson.problems, std::vector<std::string>{"Scenes/Broken.json: ~: the text is not JSON"});
+    ASSERT_EQ(notJson.problems.size(), 1u);
+    EXPECT_EQ(notJson.problems[0].rfind("Scenes/Broken.json: ~: the text is not JSON (", 0), 0u) << notJson.problems[0];
 }
 
 class TempContent {

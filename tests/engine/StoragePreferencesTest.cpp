@@ -79,12 +79,35 @@ TEST(StoragePreferences, FollowTheDataFolderAndSurviveADamagedFile) {
     Folders::SetPersistentData(world.TempFolder() / "other");
     EXPECT_FALSE(Preferences::HasKey("k"));
     ASSERT_TRUE(Files::MakeFolder(world.TempFolder() / "other"));
-    ASSERT_TRUE(Files::WriteText(Preferences::FilePath(), "{not json"));
+    // A damaged file holding a token: set aside before the next save, and said where.
+    const std::string damaged = R"({"StudentSession": "{\"Token\": \"tok-1\"}", "OfflineLogins": [1, 2)";
+    ASSERT_TRUE(Files::WriteText(Preferences::FilePath(), damaged));
     Preferences::Reload();
     EXPECT_FALSE(Preferences::HasKey("k"));
-    EXPECT_EQ(world.CountLog(LogType::Warning, "damaged"), 1);
+    auto aside = Preferences::FilePath();
+    aside += ".unreadable";
+    EXPECT_EQ(world.CountLog(LogType::Error, "set aside as " + aside.string()), 1);
+    Preferences::SetString("k", "new");
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(Files::ReadText(aside), damaged);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("k"), "new");
     Folders::SetPersistentData(world.TempFolder() / "data");
     EXPECT_EQ(Preferences::GetString("k"), "first");
+}
+
+TEST(StoragePreferences, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    TestWorld world;
+    ASSERT_TRUE(Files::MakeFolder(Preferences::FilePath().parent_path()));
+    ASSERT_TRUE(Files::WriteText(Preferences::FilePath(), "[1, 2"));
+    {
+        testing_support::ScopedFileFault failMove(1, FileFault::Fail); // the read, then the move
+        Preferences::Reload();
+        EXPECT_TRUE(failMove.Fired());
+    }
+    Preferences::SetString("k", "v");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Files::ReadText(Preferences::FilePath()), "[1, 2");
 }
 
 } // namespace

@@ -48,11 +48,27 @@ TEST_F(StorageSettingsTest, DamagedOrMissingOverridesKeepTheDefaults) {
     Files::WriteText(Folders::Config() / "settings.json", "[1,2");
     Settings::Load();
     EXPECT_EQ(Settings::String("demoClassCode"), "DEMO");
+    EXPECT_EQ(world.CountLog(LogType::Error, "settings.json: the text is not JSON"), 1);
+    Files::WriteText(Folders::Config() / "settings.json", "[1,2]");
+    Settings::Load();
     EXPECT_EQ(world.CountLog(LogType::Error, "not a JSON object"), 1);
 
     Settings::Load(world.TempFolder() / "absent.json");
     EXPECT_EQ(Settings::String("demoClassCode"), "DEMO");
     EXPECT_EQ(world.CountLog(LogType::Warning, "absent.json"), 1);
+}
+
+TEST_F(StorageSettingsTest, AWronglyTypedOverrideNamesTheKeyAndTheKindItNeeds) {
+    Files::WriteText(Folders::Config() / "settings.json",
+                     R"({"service":{"timeout":"30","host":"https://real"},"startScene":7,"demoClassCode":null,"extra":[1]})");
+    Settings::Load();
+    EXPECT_EQ(Settings::Value("service")["timeout"], 20);
+    EXPECT_EQ(Settings::Value("service")["host"], "https://real");
+    EXPECT_EQ(Settings::String("startScene"), "Start");
+    EXPECT_TRUE(Settings::Value("demoClassCode").is_null());
+    EXPECT_TRUE(Settings::Value("extra").is_array());
+    EXPECT_EQ(world.CountLog(LogType::Error, "\"service.timeout\" must be a whole number, not a text"), 1);
+    EXPECT_EQ(world.CountLog(LogType::Error, "\"startScene\" must be a text, not a whole number"), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "engine/web/WebRequest.h"
 #include "support/StubTransport.h"
 #include "support/TestServer.h"
@@ -203,6 +204,27 @@ TEST_F(WebTest, FailureLogCarriesOnlyTheRedactedAddress) {
         EXPECT_EQ(e.message.find("SECRETKEY"), std::string::npos) << e.message;
         EXPECT_EQ(e.message.find("HEADERSECRET"), std::string::npos) << e.message;
     }
+}
+
+TEST_F(WebTest, AReplyPastTheCapEndsWithAClearError) {
+    nlohmann::json settings = Settings::All();
+    settings["maxReplyBytes"] = 1000;
+    Settings::Use(settings);
+    server.Script("GET", "/big", {TestReply::Json(200, std::string(5000, 'b'))});
+    server.Script("GET", "/small", {TestReply::Json(200, std::string(1000, 's'))});
+    auto big = WebRequest::Get(server.Url("/big"));
+    Run(big);
+    EXPECT_TRUE(big.IsNetworkError());
+    EXPECT_NE(big.Error().find("the reply is larger than 1000 bytes (the setting \"maxReplyBytes\")"), std::string::npos) << big.Error();
+    auto small = WebRequest::Get(server.Url("/small"));
+    Run(small);
+    EXPECT_EQ(small.Text().size(), 1000u);
+    // Downloads go to a file only the user reads.
+    const auto file = world.TempFolder() / "clip.bin";
+    auto download = WebRequest::Download(server.Url("/small"), file);
+    Run(download);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(WebTest, DownloadReportsProgressAndRenamesOnlyAComplete2xx) {

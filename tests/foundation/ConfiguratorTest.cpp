@@ -89,6 +89,12 @@ TEST(Configurator, UnreadableTextIsLoggedWithoutItsContentAndReachesTheCaller) {
         EXPECT_EQ(e.severity, Severity::Recoverable);
         EXPECT_EQ(e.message.find("tok-123"), std::string::npos) << e.message;
     }
+    // The record that does not parse is kept aside before anything new is stored under its topic.
+    EXPECT_NE(hub.errors[0].message.find("set aside as \"StudentSession.unreadable\""), std::string::npos) << hub.errors[0].message;
+    EXPECT_FALSE(Preferences::HasKey("StudentSession"));
+    Configurator::Save("StudentSession", engine::Json::object());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("StudentSession.unreadable"), R"({"token": "tok-123)");
 }
 
 TEST(PreferencesHelper, ClearPreferencesEmptiesTheStoredFile) {

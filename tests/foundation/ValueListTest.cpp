@@ -9,6 +9,8 @@
 #include "foundation/values/ResourceValue.h"
 #include "foundation/values/TupleValue.h"
 
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/core/Random.h"
 #include "support/TestWorld.h"
 
@@ -207,6 +209,20 @@ TEST(ValueResource, AMissingSpriteToastsOnceAndFallsBack) {
     EXPECT_FALSE(image->IsValid("unit 1"));
     EXPECT_EQ(w.CountLog(engine::LogType::Error, "Invalid Sprite (no_such_apple) at unit 1. ~/Picture"), 1);
     EXPECT_EQ(image->Save(), J(R"({"$type": "ZestLib.ImageValue", "resource": "no_such_apple", "lazyLoad": false})"));
+}
+
+TEST(ValueResource, AClipThatFailsToDecodeIsNotReportedAsMissing) {
+    TestWorld w;
+    engine::Folders::SetContent(w.TempFolder() / "content");
+    ASSERT_TRUE(engine::Files::MakeFolder(engine::Folders::Content() / "Resources"));
+    ASSERT_TRUE(engine::Files::WriteText(engine::Folders::Content() / "Resources" / "Garbled.wav", "RIFF, but not really"));
+    auto* audio = static_cast<AudioValue*>(
+        ValueBase::Create(J(R"({"$type": "ZestLib.AudioValue", "resource": "Garbled", "lazyLoad": false})"), true, "Sound"));
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "could not be decoded"), 1);
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "Unreadable AudioValue 'Garbled'"), 1);
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "Missing"), 0);
+    EXPECT_TRUE(w->FindObjectsOfType<Toast>().empty());
 }
 
 TEST(ValueResource, LazyLoadsWaitAndEmptyNamesAreQuiet) {

@@ -56,6 +56,16 @@ TEST_F(ArtifactCacheTest, FolderIsPerStudentUnderPersistentData) {
     EXPECT_EQ(ArtifactCache::FileName(IdFor(1), true), "00000000-0000-0000-0000-000000000098.dat");
 }
 
+TEST_F(ArtifactCacheTest, OnlyTheUserReadsTheCachedWork) {
+    Write(1, 10);
+    cache.SetBytes(IdFor(2), std::vector<std::uint8_t>{1, 2, 3});
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(cache.Folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(cache.Folder().parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const auto& f : engine::Files::List(cache.Folder()))
+        EXPECT_EQ(fs::status(f.path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << f.name;
+}
+
 TEST_F(ArtifactCacheTest, NearlyFullFolderDropsOldestFirstAndCountsTheReplacedCopyAsFreed) {
     for (int i = 0; i < 10; ++i) Write(i, 999999); // 9999990 bytes
     Write(4, 999999);                              // the old copy of record 4 makes room for the new one

@@ -87,6 +87,31 @@ TEST_F(WriteQueue, SendsOldestFirstWithTheTokenOfTheSessionThatQueuedIt) {
     for (const auto& entry : w.Log()) EXPECT_EQ(entry.message.find("-token"), std::string::npos) << entry.message;
 }
 
+TEST_F(WriteQueue, WritesTheDiskRefusesWaitInMemoryAndAreDeliveredInOrderOnceItHasRoom) {
+    server.Script("POST", "/uslive/w", {TestReply::Json(200, "{}")});
+    Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");
+    struct FullDisk {
+        FullDisk() {
+            engine::Files::SetFaultHook([](engine::FileStep step, const std::filesystem::path&) {
+                return step == engine::FileStep::Write ? engine::FileFault::Fail : engine::FileFault::None;
+            });
+        }
+        ~FullDisk() { engine::Files::SetFaultHook(nullptr); }
+    };
+    {
+        const FullDisk full;
+        for (const char* body : {"\"b\"", "\"c\"", "\"d\""}) Writer().Enqueue(std::string(body), WriteUrl(), "POST");
+        EXPECT_EQ(Writer().HeldInMemory(), 3u);
+        EXPECT_EQ(w.CountLog(engine::LogType::Error, "writes wait in memory"), 1); // once, not per write
+        ASSERT_TRUE(Drive(w, [&] { return Bodies().size() == 1 && Writer().BackoffSeconds() > 0; }));
+        w.Steps(100, 0.5); // retries while the disk is full keep everything held
+        EXPECT_EQ(Writer().HeldInMemory(), 3u);
+    }
+    ASSERT_TRUE(Drive(w, [&] { return Idle() && Writer().HeldInMemory() == 0; }));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"\"a\"", "\"b\"", "\"c\"", "\"d\""}));
+    EXPECT_EQ(w.CountLog(engine::LogType::Error, "writes wait in memory"), 1);
+}
+
 TEST_F(WriteQueue, AFailedWriteGoesBehindTheOthersAndTheWorkerPausesBeforeTheNextSend) {
     FailBodies({"\"a\""});
     Writer().Enqueue(std::string("\"a\""), WriteUrl(), "POST");

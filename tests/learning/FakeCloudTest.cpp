@@ -126,6 +126,46 @@ TEST_F(FakeCloudTest, ProgressWritesAreRecordedAndReadBack) {
     EXPECT_EQ(cloud.Writes(FakeWriteKind::Withdrawal).at(0).query, "activityId=" + std::string(kActivity) + "&unit=3");
 }
 
+TEST_F(FakeCloudTest, RefusesWhatTheRealServiceRefuses) {
+    const std::string bearer = "Bearer " + FakeCloud::TokenOf(cloud.LoginStudent(7));
+    auto started = [](const std::string& members) { return "{" + members + "}"; };
+    const std::string id = std::string(R"("ID":")") + kStarted + "\"";
+    const std::string rest = std::string(R"("ActivityID":")") + kActivity + R"(","UnitNumber":3,"StartedAt":"2026-12-26T09:00:00Z","Context":"Sequence")";
+    struct Case {
+        const char* what;
+        std::string method, path, body, contentType, accept;
+        int status;
+    };
+    const std::string completed = "/started-activity/" + std::string(kStarted) + "/completed";
+    const Case cases[] = {
+        {"the good write", "POST", "/started-activity", started(id + "," + rest), "application/json", "application/json; charset=UTF-8", 200},
+        {"a misspelt member", "POST", "/started-activity", started(std::string(R"("Id":")") + kStarted + "\"," + rest), "application/json", "", 400},
+        {"a quoted number", "POST", "/started-activity",
+         started(id + R"(,"ActivityID":")" + kActivity + R"(","UnitNumber":"3","StartedAt":"2026-12-26T09:00:00Z","Context":"Sequence")"),
+         "application/json", "", 400},
+        {"a braced GUID", "POST", "/started-activity", started(std::string(R"("ID":"{)") + kStarted + "}\"," + rest), "application/json", "", 400},
+        {"members out of order", "POST", "/started-activity", started(rest + "," + id), "application/json", "", 400},
+        {"a result code by number", "POST", completed, R"({"CompletedAt":"2026-12-26T09:05:00Z","ResultCode":0})", "application/json", "", 400},
+        {"a misspelt login member", "POST", "/student-session", R"({"studentID":7,"CourseCode":"K9-MWP","StudentPassCode":"251"})",
+         "application/json", "", 400},
+        {"a body that is not JSON by type", "POST", "/started-activity", started(id + "," + rest), "text/plain", "", 415},
+        {"an answer that cannot be JSON", "GET", "/artifact/" + std::string(kActivity), "", "", "text/html", 406},
+        {"an artifact without its date", "POST", "/artifact/" + std::string(kActivity), R"("x")", "application/json", "", 400},
+        {"a braced GUID in the path", "GET", "/artifact/%7B" + std::string(kActivity) + "%7D", "", "", "", 400},
+    };
+    for (const Case& c : cases) {
+        WebRequest r(c.method, cloud.BaseUrl() + c.path);
+        if (!c.body.empty()) r.SetBody(c.body, c.contentType);
+        if (!c.accept.empty()) r.SetHeader("Accept", c.accept);
+        r.SetHeader("Authorization", bearer);
+        r.SetTimeout(5);
+        r.Send();
+        ASSERT_TRUE(world.StepUntil([&] { return r.IsDone(); }));
+        EXPECT_EQ(r.ResponseCode(), c.status) << c.what << ": " << r.Text();
+    }
+    EXPECT_EQ(cloud.Writes(FakeWriteKind::StartedActivity).size(), 1u);
+}
+
 TEST_F(FakeCloudTest, ArtifactsAreKeptPerStudentByGuid) {
     const std::string ana = "Bearer " + FakeCloud::TokenOf(cloud.LoginStudent(7));
     const std::string ben = "Bearer " + FakeCloud::TokenOf(cloud.LoginStudent(8));

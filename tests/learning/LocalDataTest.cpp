@@ -62,6 +62,7 @@ TEST_F(LocalDataTest, FirstStartCopiesTheResourceAndStopsAtTheLastConsecutiveScr
 
     LocalData* data = Start();
     EXPECT_TRUE(fs::exists(DbPath()));
+    EXPECT_EQ(fs::status(DbPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(data->GetVersion(), 3);
     EXPECT_TRUE(HasTable(*data, "Two"));
     EXPECT_TRUE(HasTable(*data, "Three"));

@@ -23,6 +23,8 @@ using testing_support::FakeFault;
 namespace {
 
 constexpr const char* kArtifact = "5b1c0e9a-3f7d-4c3e-9a51-0d6f2b8e4a10";
+/// The service takes an artifact only with the time it was made.
+constexpr const char* kArtifactPostQuery = "?dateGenerated=%2212%2F26%2F2026%2010%3A00%3A00%20AM%22";
 
 class ServiceLogHygieneTest : public ServiceFixture {
 protected:
@@ -87,7 +89,7 @@ TEST_F(ServiceLogHygieneTest, LoginsSessionChecksReadsAndWritesLogNoSecret) {
     cloud.SetArtifact(7, kArtifact, R"({"honey":2})");
     pending = 3;
     ServiceManager::Read("/artifact/" + std::string(kArtifact), done, done, true);
-    ServiceManager::WriteImmediate("/artifact/" + std::string(kArtifact), R"({"honey":3})", done, done);
+    ServiceManager::WriteImmediate("/artifact/" + std::string(kArtifact) + kArtifactPostQuery, R"({"honey":3})", done, done);
     ServiceManager::ReadObject<engine::Json>("/clients", [&](const engine::Json&) { --pending; }, done, false);
     Await(pending);
     cloud.Fault("GET", "/artifact/*", FakeFault::ErrorObject("Unauthorized", "Token rejected"), 1);

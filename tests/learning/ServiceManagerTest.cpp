@@ -20,6 +20,8 @@ using testing_support::FakeFault;
 namespace {
 
 constexpr const char* kArtifact = "5b1c0e9a-3f7d-4c3e-9a51-0d6f2b8e4a10";
+/// The service takes an artifact only with the time it was made.
+constexpr const char* kArtifactPostQuery = "?dateGenerated=%2212%2F26%2F2026%2010%3A00%3A00%20AM%22";
 
 struct Outcome {
     std::optional<std::string> success, error;
@@ -227,7 +229,7 @@ TEST_F(ServiceManagerTest, QueuedWritesIgnoreTheOfflineMark) {
     EXPECT_TRUE(Read("/clients", false).error);
     ASSERT_TRUE(ServiceManager::IsOffline());
 
-    ServiceManager::Write("/artifact/" + std::string(kArtifact), R"({"honey":4})");
+    ServiceManager::Write("/artifact/" + std::string(kArtifact) + kArtifactPostQuery, R"({"honey":4})");
     ASSERT_TRUE(world.StepUntil([&] { return cloud.Artifact(7, kArtifact).has_value(); }));
     EXPECT_EQ(cloud.Artifact(7, kArtifact), R"({"honey":4})");
     auto sent = cloud.Requests("POST", "/artifact/" + std::string(kArtifact));

@@ -195,10 +195,10 @@ TEST_F(BinderTest, MethodHintPrecedenceAndFallbacks) {
     Binder fallback = Bind("/F(string)", engine::reflect::TypeOf<engine::Vector2>());
     EXPECT_EQ(fallback.TypeOfSetter({}), nullptr);
     EXPECT_EQ(fallback.Setter()->GetValue(instance), Value(7));
-    // With no parameterless G either, the written types' match is kept rather than binding nothing.
-    Binder kept = Bind("count/G(float)");
-    ASSERT_TRUE(kept.Setter());
-    kept.SetValue(instance, Value(2.0f));
+    // With no parameterless G either, the hint's empty result stands: no setter, although G(float) exists.
+    Binder dropped = Bind("count/G(float)");
+    EXPECT_EQ(dropped.Setter(), nullptr);
+    Bind("/G(float)").SetValue(instance, Value(2.0f)); // without a hint the written types still decide
     EXPECT_EQ(probe->lastCall, "G(float) 2");
     EXPECT_EQ(Bind("Echo()").GetValue(instance), Value("echo"));
 }

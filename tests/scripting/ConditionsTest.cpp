@@ -1,6 +1,8 @@
 // Condition kinds: child conditions, values, bound members, events, tasks, media, and the readout registry.
 #include "MachineFixture.h"
 
+#include <limits>
+
 #include "scripting/conditions/Block.h"
 #include "scripting/conditions/EventCondition.h"
 #include "scripting/conditions/LogicConditions.h"
@@ -17,7 +19,9 @@
 #include "engine/reflect/Reflect.h"
 #include "foundation/events/EventKinds.h"
 #include "foundation/values/BoolValue.h"
+#include "foundation/values/FloatValue.h"
 #include "foundation/values/IntValue.h"
+#include "foundation/values/StringValue.h"
 #include "foundation/values/ListIterator.h"
 #include "foundation/values/ListValue.h"
 
@@ -100,6 +104,22 @@ TEST_F(ConditionsTest, ValuesEqualComparesJsonFormsAndMissingValues) {
     b->value = 4;
     EXPECT_FALSE(c->IsMet());
     EXPECT_EQ(c->GetName(), "a.Int Value == b.Int Value");
+}
+
+TEST_F(ConditionsTest, ValuesEqualComparesNonFiniteFloatsAsValues) {
+    auto* nan = Loose<FloatValue>("nan");
+    auto* otherNan = Loose<FloatValue>("otherNan");
+    auto* unset = Loose<StringValue>("unset");
+    auto* nanText = Loose<StringValue>("nanText");
+    auto* c = Loose<ValuesEqualCondition>();
+    Build();
+    nan->value = otherNan->value = std::numeric_limits<float>::quiet_NaN();
+    nanText->value = "NaN";
+    for (auto [other, met] : {std::pair<ValueBase*, bool>{otherNan, true}, {unset, false}, {nanText, false}}) {
+        c->value1 = nan;
+        c->value2 = other;
+        EXPECT_EQ(c->IsMet(), met) << other->Owner()->Name();
+    }
 }
 
 TEST_F(ConditionsTest, BoundConditionFollowsTruthinessAndAnUnboundPathIsNeverMet) {

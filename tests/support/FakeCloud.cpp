@@ -69,19 +69,64 @@ TestReply NotFound(const std::string& what) { return ErrorReply(404, "NotFound",
 TestReply BadBody() { return ErrorReply(400, "BadRequest", "The request body could not be read."); }
 TestReply Stored() { return TestReply::Json(200, "{}"); }
 
+/// The service reads JSON bodies only and answers JSON only.
+std::optional<TestReply> RefusedHeaders(const TestRequestRecord& request) {
+    const bool carriesBody = !request.body.empty() || request.method == "POST" || request.method == "PUT";
+    if (carriesBody && request.Header("Content-Type").rfind("application/json", 0) != 0)
+        return ErrorReply(415, "UnsupportedMediaType", "The request's content type must be application/json.");
+    const std::string accept = request.Header("Accept");
+    if (request.HasHeader("Accept") && accept.find("application/json") == std::string::npos && accept.find("*/*") == std::string::npos)
+        return ErrorReply(406, "NotAcceptable", "The service answers application/json only.");
+    return std::nullopt;
+}
+
+/// A query value the app sends in quotation marks ("\"…\""), without them; nullopt when absent or unquoted.
+std::optional<std::string> Quoted(const std::optional<std::string>& value) {
+    if (!value || value->size() < 2 || value->front() != '"' || value->back() != '"') return std::nullopt;
+    return value->substr(1, value->size() - 2);
+}
+
 Json ParseBody(const std::string& body) {
     Json j = Json::parse(body, nullptr, false);
     return j.is_discarded() ? Json() : j;
 }
 
-/// The member named exactly so, else one equal ignoring case; null when absent.
+/// GUID text in the one form the service takes (8-4-4-4-12 hex digits, nothing around), lower case;
+/// empty for any other text.
+std::string StrictGuid(const std::string& text) {
+    if (text.size() != 36) return {};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return {};
+    }
+    return Lower(text);
+}
+
+/// The member named exactly so (the service's binder is case-sensitive); null when absent.
 const Json& Member(const Json& object, const std::string& name) {
     static const Json none;
     if (!object.is_object()) return none;
     if (auto it = object.find(name); it != object.end()) return *it;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (strcasecmp(it.key().c_str(), name.c_str()) == 0) return it.value();
     return none;
+}
+
+/// Whether the object has only members of these names (a misspelt one is refused, not ignored).
+bool OnlyMembers(const Json& object, std::initializer_list<const char*> names) {
+    if (!object.is_object()) return false;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::none_of(names.begin(), names.end(), [&](const char* n) { return it.key() == n; })) return false;
+    return true;
+}
+
+/// Whether the members present come in the order given, as the service's writers fix it.
+bool InOrder(const Json& object, std::initializer_list<const char*> names) {
+    auto next = names.begin();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        while (next != names.end() && it.key() != *next) ++next;
+        if (next == names.end()) return false;
+        ++next;
+    }
+    return true;
 }
 
 std::string Text(const Json& object, const std::string& name) {
@@ -92,14 +137,8 @@ std::string Text(const Json& object, const std::string& name) {
 std::optional<long long> Number(const Json& object, const std::string& name) {
     const Json& m = Member(object, name);
     if (m.is_number_integer()) return m.get<long long>();
-    if (m.is_string()) {
-        try {
-            return std::stoll(m.get<std::string>());
-        } catch (...) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    return std::nullopt; // a number in quotes is a text, not a number
+
 }
 
 std::string Decode(const std::string& text) {
@@ -399,6 +438,7 @@ TestReply FakeCloud::Serve(const TestRequestRecord& request) {
         case K::Delay: return TestReply::Delayed(fault->seconds, Route(request.method, path, request));
         }
     }
+    if (auto refused = RefusedHeaders(request)) return *refused;
     return Route(request.method, path, request);
 }
 
@@ -423,6 +463,7 @@ TestReply FakeCloud::StudentLogin(const TestRequestRecord& request) {
     const Json body = ParseBody(request.body);
     const std::string passCode = Text(body, "StudentPassCode");
     if (!passCode.empty()) secrets_.push_back(passCode);
+    if (!OnlyMembers(body, {"StudentID", "CourseCode", "StudentPassCode"})) return BadBody();
     const auto id = Number(body, "StudentID");
     auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
     if (student == students_.end() || student->second.passCode.empty() || student->second.passCode != passCode)
@@ -448,6 +489,7 @@ TestReply FakeCloud::AccountLogin(const TestRequestRecord& request) {
     const std::string email = Text(body, "Email");
     const std::string password = Text(body, "Password");
     if (!password.empty()) secrets_.push_back(password);
+    if (!OnlyMembers(body, {"Email", "Password"})) return BadBody();
     for (const auto& a : accounts_) {
         if (strcasecmp(a.email.c_str(), email.c_str()) != 0 || a.password.empty() || a.password != password) continue;
         AccountSession s{"fa" + RandomHex(40), a.id};
@@ -499,6 +541,7 @@ TestReply FakeCloud::SetPassCode(const std::string& path, const TestRequestRecor
     const Json body = ParseBody(request.body);
     const std::string passCode = Text(body, "PassCode");
     if (!passCode.empty()) secrets_.push_back(passCode);
+    if (!OnlyMembers(body, {"StudentID", "PassCode"})) return BadBody();
     const auto id = Number(body, "StudentID");
     auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
     if (student == students_.end() || passCode.empty()) return NotFound("Student");
@@ -534,17 +577,19 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
 
     if (seg[0] == "started-activity") {
         if (seg.size() == 1 && method == "POST") {
-            const std::string id = GuidKey(Text(body, "ID"));
-            if (id.empty()) return BadBody();
-            started_.push_back({id, GuidKey(Text(body, "ActivityID")), static_cast<int>(Number(body, "UnitNumber").value_or(0)),
-                                Text(body, "Context"), student});
+            static constexpr std::initializer_list<const char*> kMembers = {"ID", "ActivityID", "UnitNumber", "StartedAt", "Context"};
+            const std::string id = StrictGuid(Text(body, "ID"));
+            const std::string activity = StrictGuid(Text(body, "ActivityID"));
+            const auto unit = Number(body, "UnitNumber");
+            if (id.empty() || activity.empty() || !unit || !OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
+            started_.push_back({id, activity, static_cast<int>(*unit), Text(body, "Context"), student});
             Record(FakeWriteKind::StartedActivity, method, path, request, student);
             return Stored();
         }
         if (seg.size() == 3 && seg[2] == "completed" && method == "DELETE") {
-            const std::string activity = GuidKey(QueryValue(request.query, "activityId").value_or(""));
+            const std::string activity = StrictGuid(QueryValue(request.query, "activityId").value_or(""));
             const std::string unit = QueryValue(request.query, "unit").value_or("");
-            if (GuidKey(seg[1]) != kZeroGuid || activity.empty() || unit.empty()) return BadBody();
+            if (StrictGuid(seg[1]) != kZeroGuid || activity.empty() || unit.empty()) return BadBody();
             if (auto list = completed_.find(student); list != completed_.end()) {
                 Json kept = Json::array();
                 for (auto& a : list->second)
@@ -556,15 +601,17 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
             return Stored();
         }
         if (seg.size() == 3 && (seg[2] == "completed" || seg[2] == "progress") && method == "POST") {
-            if (!body.is_object()) return BadBody();
-            const std::string startedID = GuidKey(seg[1]);
+            const std::string startedID = StrictGuid(seg[1]);
+            if (!body.is_object() || startedID.empty()) return BadBody();
             const Started* started = nullptr;
             for (const auto& s : started_)
                 if (s.id == startedID && s.studentID == student) started = &s;
             if (seg[2] == "completed") {
                 if (started) {
                     const Json& code = Member(body, "ResultCode");
-                    const int resultCode = code.is_number() ? code.get<int>() : (code == "SKP" ? 1 : 0);
+                    // Result codes travel by name.
+                    if (code != "COM" && code != "SKP") return BadBody();
+                    const int resultCode = code == "SKP" ? 1 : 0;
                     auto& list = completed_[student];
                     if (!list.is_array()) list = Json::array();
                     list.push_back(Json{{"ActivityID", started->activityID}, {"UnitNumber", started->unit},
@@ -573,17 +620,24 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
                 }
                 Record(FakeWriteKind::CompletedActivity, method, path, request, student);
             } else {
+                static constexpr std::initializer_list<const char*> kMembers = {"StartedActivityID", "EncounterID", "CompletedAt", "Result"};
                 const Json& result = Member(body, "Result");
-                if (started && result.is_number())
-                    encounters_.push_back({student, started->activityID, started->unit, GuidKey(Text(body, "EncounterID")), result.get<float>()});
+                const Json& encounter = Member(body, "EncounterID");
+                const bool encounterFits = encounter.is_null() || (encounter.is_string() && !StrictGuid(encounter.get<std::string>()).empty());
+                if (!result.is_number() || !encounterFits || StrictGuid(Text(body, "StartedActivityID")) != startedID ||
+                    !OnlyMembers(body, kMembers) || !InOrder(body, kMembers))
+                    return BadBody();
+                if (started)
+                    encounters_.push_back({student, started->activityID, started->unit, StrictGuid(Text(body, "EncounterID")), result.get<float>()});
                 Record(FakeWriteKind::Progress, method, path, request, student);
             }
             return Stored();
         }
     }
     if (seg[0] == "encounter" && path == "/encounter/progress/by-activity-unit" && method == "GET") {
-        const std::string activity = GuidKey(QueryValue(request.query, "activityId").value_or(""));
+        const std::string activity = StrictGuid(QueryValue(request.query, "activityId").value_or(""));
         const std::string unit = QueryValue(request.query, "unitNumber").value_or("");
+        if (activity.empty() || unit.empty()) return BadBody();
         const std::optional<std::string> result = QueryValue(request.query, "result");
         Json list = Json::array();
         for (const auto& e : encounters_) {
@@ -594,12 +648,17 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
         return JsonReply(200, list);
     }
     if (seg[0] == "artifact" && seg.size() == 2) {
-        const std::pair<int, std::string> key{student, GuidKey(seg[1])};
+        const std::pair<int, std::string> key{student, StrictGuid(seg[1])};
+        if (key.second.empty()) return BadBody();
         if (method == "GET") {
             auto it = artifacts_.find(key);
             return TestReply::Json(200, it == artifacts_.end() ? std::string() : it->second);
         }
         if (method == "POST") {
+            // The query says when the record was made and, while an activity runs, in which one.
+            const auto started = QueryValue(request.query, "startedActivity");
+            if (!Quoted(QueryValue(request.query, "dateGenerated")) || (started && StrictGuid(Quoted(started).value_or("")).empty()))
+                return BadBody();
             artifacts_[key] = request.body;
             Record(FakeWriteKind::Artifact, method, path, request, student);
             return Stored();

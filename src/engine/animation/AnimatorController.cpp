@@ -70,7 +70,7 @@ int AnimatorController::FindState(int hash) const {
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::string_view text, std::string name) {
     Json root;
-    if (!ParseObject(text, root)) {
+    if (!ParseObject(text, root, "Animator controller " + name)) {
         Debug::LogError("Animator controller " + name + " is not a JSON object.");
         return nullptr;
     }

@@ -13,7 +13,7 @@ using namespace json_fields;
 
 std::shared_ptr<const TimelineAsset> TimelineAsset::FromJson(std::string_view text, std::string name) {
     Json root;
-    if (!ParseObject(text, root)) {
+    if (!ParseObject(text, root, "Timeline " + name)) {
         Debug::LogError("Timeline " + name + " is not a JSON object.");
         return nullptr;
     }

@@ -16,7 +16,7 @@ std::shared_ptr<AudioMixer> AudioMixerGroup::audioMixer() const { return mixer_-
 
 std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view text, std::string name) {
     Json root;
-    if (!ParseObject(text, root)) {
+    if (!ParseObject(text, root, "Audio mixer " + name)) {
         Debug::LogError("Audio mixer " + name + " is not a JSON object.");
         return nullptr;
     }

@@ -1,6 +1,8 @@
 // Lenient reads of typed fields from JSON objects: a missing or mistyped field gives the fallback.
 #pragma once
 
+#include "engine/reflect/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -29,8 +31,11 @@ inline std::string Text(const Json& j, const char* key, std::string fallback = {
     return f && f->is_string() ? f->get<std::string>() : fallback;
 }
 /// Parses text that must hold one object; false (and a discarded `out`) otherwise.
-inline bool ParseObject(std::string_view text, Json& out) {
-    out = Json::parse(text, nullptr, false);
+/// Text nested past the depth limit is refused with its own logged error; other faults are the caller's to report.
+inline bool ParseObject(std::string_view text, Json& out, std::string_view source = "an asset") {
+    std::string refused;
+    out = engine::ParseOutsideJson(text, source, &refused);
+    if (out.is_discarded() && engine::JsonTooDeepAt(text)) engine::detail::LogRefusal(refused);
     return !out.is_discarded() && out.is_object();
 }
 /// The asset's name: the one given, else the object's "name" field.

@@ -1,11 +1,13 @@
 #include "engine/physics/Physics2DSettings.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -60,7 +62,11 @@ int LayerMask::GetMask(const std::vector<std::string>& names) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (ValidLayer(layer)) S().layers[layer] = std::move(name);
+    if (!ValidLayer(layer)) {
+        Debug::LogError("Layer " + std::to_string(layer) + " is out of range (0 to " + std::to_string(kLayerCount - 1) + "); its name is not set.");
+        return;
+    }
+    S().layers[layer] = std::move(name);
 }
 
 Vector2 Physics2DSettings::Gravity() { return S().gravity; }
@@ -115,7 +121,7 @@ bool Physics2DSettings::LoadFile(const std::string& path) {
 }
 
 bool Physics2DSettings::LoadJson(std::string_view text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
+    const auto j = ParseOutsideJson<nlohmann::json>(text, "Physics settings");
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogError("Physics settings are not a JSON object; keeping the defaults.");
         return false;
@@ -140,8 +146,18 @@ bool Physics2DSettings::LoadJson(std::string_view text) {
         for (auto& pair : *it) {
             const int a = pair.is_array() && pair.size() == 2 ? LayerFromJson(pair[0]) : -1;
             const int b = pair.is_array() && pair.size() == 2 ? LayerFromJson(pair[1]) : -1;
-            if (ValidLayer(a) && ValidLayer(b))
+            if (ValidLayer(a) && ValidLayer(b)) {
                 IgnoreLayerCollision(a, b, true);
+                continue;
+            }
+            std::optional<long long> outside;
+            if (pair.is_array())
+                for (const auto& side : pair)
+                    if (side.is_number_integer() && (side.get<long long>() < 0 || side.get<long long>() >= LayerMask::kLayerCount))
+                        outside = side.get<long long>();
+            if (outside)
+                Debug::LogWarning("Physics settings: layer " + std::to_string(*outside) + " is out of range (0 to " +
+                                  std::to_string(LayerMask::kLayerCount - 1) + "); the pair is skipped.");
             else
                 Debug::LogWarning("Physics settings: a layer pair names no layer; skipped.");
         }

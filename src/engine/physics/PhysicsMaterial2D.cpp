@@ -26,7 +26,7 @@ namespace {
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::FromJson(std::string_view text, std::string name) {
     Json root;
-    if (!ParseObject(text, root)) {
+    if (!ParseObject(text, root, "Physics material " + name)) {
         Debug::LogError("Physics material " + name + " is not a JSON object.");
         return nullptr;
     }

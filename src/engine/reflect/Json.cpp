@@ -1,10 +1,62 @@
 #include "engine/reflect/Json.h"
 
+#include "engine/core/Debug.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace engine {
+
+std::optional<std::size_t> JsonTooDeepAt(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > limit) return i;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) --depth;
+            break;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Excerpt(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t cut = max;
+    // Keeps a UTF-8 sequence whole.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+namespace detail {
+
+std::string DepthMessage(std::string_view source, std::size_t offset) {
+    return std::string(source) + ": nested deeper than " + std::to_string(kJsonDepthLimit) + " levels (at offset " + std::to_string(offset) + ")";
+}
+
+std::string SyntaxMessage(std::string_view source, const std::exception& error) {
+    return std::string(source) + ": the text is not JSON (" + Excerpt(error.what()) + ")";
+}
+
+void LogRefusal(const std::string& message) { Debug::LogError(message); }
+
+} // namespace detail
 
 bool JsonEquals(const Json& a, const Json& b) {
     // Signed and unsigned integers are one kind: parsed 2 equals a written 2.
@@ -76,6 +128,8 @@ std::string FormatNumber(double value, bool single) {
     }
     return out;
 }
+
+Json NumberJson(double value) { return std::isfinite(value) ? Json(value) : Json(FormatNumber(value)); }
 
 std::optional<double> ParseDouble(std::string_view text) {
     if (text.empty()) return std::nullopt;

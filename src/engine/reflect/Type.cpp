@@ -195,12 +195,17 @@ std::string Type::Text(const Value& v) const { return text_ ? text_(v) : v.ToStr
 namespace {
 
 [[noreturn]] void Unfit(const Json& token, const Type& t) {
-    throw ConversionError("Cannot read " + token.dump() + " as " + t.FullName());
+    throw ConversionError("Cannot read " + Excerpt(token.dump(-1, ' ', false, Json::error_handler_t::replace)) + " as " + t.FullName());
 }
 
 double Number(const Json& j, const Type& t) {
-    if (!j.is_number()) Unfit(j, t);
-    return j.get<double>();
+    if (j.is_number()) return j.get<double>();
+    // JSON has no number for NaN and the infinities: they are stored as these texts.
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (text == "NaN" || text == "Infinity" || text == "-Infinity") return *ParseDouble(text);
+    }
+    Unfit(j, t);
 }
 
 template <class I>
@@ -257,7 +262,7 @@ Value Type::FromJson(const Json& j) const {
     if (this == b.int64) return Value(Integer<std::int64_t>(j, *this));
     if (this == b.single) {
         const double d = Number(j, *this);
-        if (std::abs(d) > std::numeric_limits<float>::max()) Unfit(j, *this);
+        if (std::isfinite(d) && std::abs(d) > std::numeric_limits<float>::max()) Unfit(j, *this);
         return Value(static_cast<float>(d));
     }
     if (this == b.dbl) return Value(Number(j, *this));

@@ -393,7 +393,7 @@ std::string Floats(std::initializer_list<float> fs, const char* prefix) {
     return out + ')';
 }
 Json FloatJson(float f) {
-    if (!std::isfinite(f)) return Json();
+    if (!std::isfinite(f)) return NumberJson(f);
     return Json(*ParseDouble(FormatNumber(f, true)));
 }
 } // namespace
@@ -459,7 +459,7 @@ Json Value::ToJson() const {
     case ValueKind::Float: return FloatJson(std::get<float>(data_));
     case ValueKind::Double: {
         const double d = std::get<double>(data_);
-        return std::isfinite(d) ? Json(d) : Json();
+        return NumberJson(d);
     }
     case ValueKind::String: return std::get<std::string>(data_);
     case ValueKind::Json: return std::get<Json>(data_);

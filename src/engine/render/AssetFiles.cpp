@@ -1,6 +1,7 @@
 #include "engine/render/AssetFiles.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/SvgImage.h"
 
@@ -67,7 +68,7 @@ std::shared_ptr<Sprite> SpriteOfWhole(std::shared_ptr<Texture2D> texture, float 
 std::shared_ptr<Material> LoadMaterial(const std::string& path) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) return nullptr;
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const auto json = ParseOutsideJson<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
     if (!json.is_object()) {
         Debug::LogError("material " + path + " is not a JSON object");
         return nullptr;

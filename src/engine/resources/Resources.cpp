@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Json.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 
@@ -147,11 +148,8 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view name)
     if (!p) return std::nullopt;
     auto text = Files::ReadText(*p);
     if (!text) return std::nullopt;
-    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
-        Debug::LogError("Resource '" + std::string(name) + "' is not valid JSON");
-        return std::nullopt;
-    }
+    auto parsed = ParseOutsideJson<nlohmann::ordered_json>(*text, "Resource '" + std::string(name) + "'");
+    if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }
 

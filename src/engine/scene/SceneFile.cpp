@@ -434,10 +434,11 @@ LoadReport LoadDocument(World& world, const Json& document, std::string_view fil
 }
 
 LoadReport LoadDocumentText(World& world, std::string_view text, std::string_view file, SceneObject* parent) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    std::string refused;
+    Json doc = ParseOutsideJson(text, std::string(file) + ": ~", &refused);
     if (doc.is_discarded()) {
         LoadReport r;
-        r.problems.push_back(std::string(file) + ": ~: the text is not JSON");
+        r.problems.push_back(refused);
         Debug::LogError(r.problems.back());
         return r;
     }
@@ -464,11 +465,8 @@ Scene* LoadSceneSingle(World& world, std::string_view name) {
         Debug::LogError("Scene \"" + std::string(name) + "\" could not be read");
         return nullptr;
     }
-    Json doc = Json::parse(text->begin(), text->end(), nullptr, false);
-    if (doc.is_discarded()) {
-        Debug::LogError(SceneFileLabel(name) + ": the text is not JSON");
-        return nullptr;
-    }
+    Json doc = ParseOutsideJson(*text, SceneFileLabel(name) + ": ~");
+    if (doc.is_discarded()) return nullptr;
     Scene* scene = world.CreateScene(std::string(name));
     world.SetActiveScene(scene);
     std::vector<Scene*> old;

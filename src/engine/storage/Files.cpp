@@ -177,12 +177,19 @@ bool Files::MakeFolder(const std::filesystem::path& path) {
         Report("Cannot make folder", path, EIO);
         return false;
     }
+    // Every folder made here holds the user's own data (a child's work, tokens): only the user enters it.
+    std::vector<std::filesystem::path> missing;
     std::error_code ec;
+    for (auto p = path; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
     std::filesystem::create_directories(path, ec);
     if (ec && !std::filesystem::is_directory(path)) {
         Report("Cannot make folder", path, ec.value());
         return false;
     }
+    for (const auto& made : missing) std::filesystem::permissions(made, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Json.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 
@@ -13,6 +14,7 @@ struct Store {
     nlohmann::json values = nlohmann::json::object();
     std::uint64_t generation = 0; // folder generation it was read under; 0 = not read
     bool dirty = false;
+    bool keepFile = false; // a damaged file that could not be set aside is never written over
 };
 
 Store& S() {
@@ -23,14 +25,31 @@ Store& S() {
 void Read(Store& s) {
     s.values = nlohmann::json::object();
     s.dirty = false;
+    s.keepFile = false;
     s.generation = Folders::Generation();
     auto text = Files::ReadText(Preferences::FilePath());
     if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_object())
+    const auto path = Preferences::FilePath();
+    std::string refused;
+    auto parsed = ParseOutsideJson<nlohmann::json>(*text, path.string(), &refused);
+    if (parsed.is_object()) {
         s.values = std::move(parsed);
+        return;
+    }
+    // The file may hold the session token and the offline logins: keep it for repair before a save
+    // replaces it.
+    auto aside = path;
+    aside += ".unreadable";
+    for (int n = 1; Files::Exists(aside); ++n) { // an earlier damaged file stays too
+        aside = path;
+        aside += ".unreadable-" + std::to_string(n);
+    }
+    if (refused.empty()) refused = path.string() + ": not a JSON object";
+    s.keepFile = !Files::Move(path, aside);
+    if (s.keepFile)
+        Debug::LogError(refused + "; it could not be set aside, so the preferences start empty and are not saved");
     else
-        Debug::LogWarning("Preferences file is damaged; starting empty");
+        Debug::LogError(refused + "; it was set aside as " + aside.string() + " and the preferences start empty");
 }
 
 Store& Loaded() {
@@ -87,6 +106,10 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
     auto& s = Loaded();
     if (!s.dirty) return true;
+    if (s.keepFile) {
+        Debug::LogError("Preferences not saved: the damaged file could not be set aside");
+        return false;
+    }
     auto path = FilePath();
     // The store may hold session tokens, so only the user reads it.
     if (!Files::MakeFolder(path.parent_path()) || !Files::WriteText(path, s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), FileAccess::Private)) {

@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 
 #include "engine/core/Debug.h"
+#include "engine/reflect/Json.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 
@@ -25,7 +26,8 @@ std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path, bool
         if (required) Debug::LogWarning("Settings file missing: " + path.string());
         return std::nullopt;
     }
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    auto parsed = ParseOutsideJson<nlohmann::json>(*text, "Settings file " + path.string());
+    if (parsed.is_discarded()) return std::nullopt;
     if (!parsed.is_object()) {
         Debug::LogError("Settings file is not a JSON object: " + path.string());
         return std::nullopt;
@@ -33,13 +35,38 @@ std::optional<nlohmann::json> ReadObject(const std::filesystem::path& path, bool
     return parsed;
 }
 
-void Merge(nlohmann::json& into, const nlohmann::json& from) {
+/// The kind of value a setting holds, as a message names it.
+const char* KindName(const nlohmann::json& v) {
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "an array";
+    if (v.is_string()) return "a text";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_number_integer()) return "a whole number";
+    if (v.is_number()) return "a number";
+    return "null";
+}
+
+bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) return true;
+    if (a.is_number_float()) return b.is_number();
+    return a.type() == b.type();
+}
+
+/// Overrides the defaults key by key; an override of another kind than its default is ignored and named.
+void Merge(nlohmann::json& into, const nlohmann::json& from, const std::filesystem::path& file, const std::string& prefix = {}) {
     for (auto it = from.begin(); it != from.end(); ++it) {
-        auto& slot = into[it.key()];
-        if (slot.is_object() && it->is_object())
-            Merge(slot, *it);
-        else
-            slot = *it;
+        const std::string key = prefix + it.key();
+        auto found = into.find(it.key());
+        if (found == into.end() || found->is_null() || it->is_null()) {
+            into[it.key()] = *it;
+        } else if (found->is_object() && it->is_object()) {
+            Merge(*found, *it, file, key + ".");
+        } else if (SameKind(*found, *it)) {
+            *found = *it;
+        } else {
+            Debug::LogError("Settings file " + file.string() + ": \"" + key + "\" must be " + KindName(*found) + ", not " + KindName(*it) +
+                            "; the default is kept");
+        }
     }
 }
 
@@ -54,8 +81,9 @@ void Settings::Load(const std::filesystem::path& overrideFile) {
     auto& s = S();
     s.values = ReadObject(Folders::Content() / "settings.json", true).value_or(nlohmann::json::object());
     const bool named = !overrideFile.empty();
-    auto local = ReadObject(named ? overrideFile : Folders::Config() / "settings.json", named);
-    if (local) Merge(s.values, *local);
+    const auto localPath = named ? overrideFile : Folders::Config() / "settings.json";
+    auto local = ReadObject(localPath, named);
+    if (local) Merge(s.values, *local, localPath);
     s.loaded = true;
 }
 

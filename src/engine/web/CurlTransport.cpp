@@ -68,7 +68,9 @@ public:
         curl_easy_setopt(e, CURLOPT_URL, ex->url.c_str());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A request begun over https never falls back to plain http through a redirect.
+        const bool secure = ex->url.rfind("https:", 0) == 0 || ex->url.rfind("HTTPS:", 0) == 0;
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

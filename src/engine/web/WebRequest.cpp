@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,10 @@
 #include <strings.h>
 
 namespace engine {
+
+namespace {
+constexpr std::int64_t kDefaultMaxReplyBytes = 64LL * 1024 * 1024;
+} // namespace
 
 // ---- exchange --------------------------------------------------------------------------------------
 
@@ -37,11 +42,18 @@ bool WebExchange::Receive(const char* data, std::size_t size, long status, std::
     if (expectedLength > 0) progress = std::min(0.999, static_cast<double>(received_) / static_cast<double>(expectedLength));
     const bool toFile = !downloadPath.empty() && status >= 200 && status < 300;
     if (!toFile) {
+        // A reply held in memory is bounded, so a hostile or broken server cannot exhaust it.
+        const auto cap = Settings::Int("maxReplyBytes", kDefaultMaxReplyBytes);
+        if (cap > 0 && static_cast<std::int64_t>(reply.size() + size) > cap) {
+            errorDetail = "the reply is larger than " + std::to_string(cap) + " bytes (the setting \"maxReplyBytes\")";
+            return false;
+        }
         reply.append(data, size);
         return true;
     }
     if (partFd_ < 0) {
-        partFd_ = ::open(PartPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Downloads may hold a child's work: only the user reads them.
+        partFd_ = ::open(PartPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (partFd_ < 0) {
             errorDetail = std::string("cannot write the download file: ") + std::strerror(errno);
             return false;
@@ -78,7 +90,7 @@ void WebExchange::Finish(WebError e, long status, std::string detail) {
         if (complete) {
             if (partFd_ < 0) {
                 // An empty 2xx body still makes an (empty) file.
-                partFd_ = ::open(PartPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                partFd_ = ::open(PartPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             }
             if (partFd_ >= 0) {
                 ClosePart(true);

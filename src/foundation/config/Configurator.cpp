@@ -54,7 +54,12 @@ void Configurator::Fail(std::string_view topic, const nlohmann::json::exception&
     // the topic and the position only.
     std::string what;
     if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
-        what = fmt::format("The stored \"{}\" is not valid JSON (at byte {}).", topic, parse->byte);
+        // Kept aside, so the next save of the topic does not destroy what may still be repaired.
+        const std::string aside = std::string(topic) + ".unreadable";
+        engine::Preferences::SetString(aside, engine::Preferences::GetString(topic));
+        engine::Preferences::DeleteKey(topic);
+        PreferencesHelper::SaveNow();
+        what = fmt::format("The stored \"{}\" is not valid JSON (at byte {}); it was set aside as \"{}\".", topic, parse->byte, aside);
     } else {
         what = fmt::format("The stored \"{}\" cannot be read: {}", topic, error.what());
     }

@@ -1,6 +1,8 @@
 // Configurator: settings and session records kept as one JSON text per topic in the device preference store.
 #pragma once
 
+#include "engine/reflect/Json.h"
+
 #include "foundation/helpers/TypeUtility.h"
 
 #include <nlohmann/json.hpp>
@@ -81,7 +83,7 @@ private:
     template <class J>
     static J ParseAs(std::string_view topic, const std::string& text) {
         try {
-            return J::parse(text);
+            return engine::ParseOutsideJsonOrThrow<J>(text, topic);
         } catch (const nlohmann::json::exception& e) {
             Fail(topic, e);
         }

@@ -29,6 +29,16 @@ void ResourceValueBase::SetResource(std::string name) {
     LoadAsset();
 }
 
+namespace {
+/// Whether the value's file exists under the resource kind its loader reads.
+bool FileIsThere(const ResourceValueBase& value, const std::string& name) {
+    if (name.empty()) return false;
+    if (dynamic_cast<const AudioValue*>(&value)) return engine::Resources::Find(name, "audioClip").has_value();
+    if (dynamic_cast<const ImageValue*>(&value)) return engine::Resources::Find(name, "sprites").has_value();
+    return false;
+}
+} // namespace
+
 bool ResourceValueBase::LoadAsset() {
     const std::string name = resource.value_or(std::string());
     if (!name.empty() && TryLoad(name)) {
@@ -39,9 +49,17 @@ bool ResourceValueBase::LoadAsset() {
     usedBackUpResource_ = false;
     if (name.empty() && _wasResourceNull) return false;
     const auto* type = engine::reflect::Registry::RuntimeType(this);
-    const std::string message = "Missing " + (type ? type->SimpleName() : std::string("ResourceValue")) + " '" + name + "'.";
-    ShowMissingResourceNotice(message);
-    engine::Debug::LogError(message + ": " + TransformExtensions::GetFullPath(Owner()), this);
+    const std::string kindName = type ? type->SimpleName() : std::string("ResourceValue");
+    if (FileIsThere(*this, name)) {
+        // The loader already said why the file could not be read; it is not missing.
+        engine::Debug::LogError("Unreadable " + kindName + " '" + name + "': the file is there but could not be loaded: " +
+                                    TransformExtensions::GetFullPath(Owner()),
+                                this);
+    } else {
+        const std::string message = "Missing " + kindName + " '" + name + "'.";
+        ShowMissingResourceNotice(message);
+        engine::Debug::LogError(message + ": " + TransformExtensions::GetFullPath(Owner()), this);
+    }
     if (const char* fallback = FallbackName()) usedBackUpResource_ = TryLoad(fallback);
     return HasAsset();
 }
@@ -80,7 +98,8 @@ bool ResourceValueBase::IsValid(const std::string& context) {
         engine::Debug::LogError(std::string("Invalid ") + AssetKindName() + " (" + name + ") at " + context + ". " +
                                     TransformExtensions::GetFullPath(Owner()),
                                 this);
-        MediaIssues::Instance().AddItem(MediaProblem(std::string("Missing ") + AssetKindName(), name, MediaIssueSeverity::Critical), context);
+        const char* problem = FileIsThere(*this, name) ? "Unreadable " : "Missing ";
+        MediaIssues::Instance().AddItem(MediaProblem(problem + std::string(AssetKindName()), name, MediaIssueSeverity::Critical), context);
     }
     MediaIssues::Instance().AddRequiredResource(name, AssetKindName());
     return valid;

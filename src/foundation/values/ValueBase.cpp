@@ -30,8 +30,9 @@ void ValueBase::Load(const Json& token, bool addNonExisting) {
 }
 
 void ValueBase::LoadText(const std::string& json) {
-    Json token = Json::parse(json, nullptr, false);
-    if (token.is_discarded()) throw engine::reflect::ParseError("The text is not JSON.");
+    std::string refused;
+    Json token = engine::ParseOutsideJson(json, "The value's text", &refused);
+    if (token.is_discarded()) throw engine::reflect::ParseError(refused);
     Load(token, true);
 }
 

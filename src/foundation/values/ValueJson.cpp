@@ -8,7 +8,7 @@
 namespace ZestLib {
 
 Json ValueJson::FromSingle(float value) {
-    if (!std::isfinite(value)) return Json(static_cast<double>(value));
+    if (!std::isfinite(value)) return engine::NumberJson(value);
     char buf[32];
     const auto written = std::to_chars(buf, buf + sizeof buf, value);
     double nearest = 0;

@@ -1,9 +1,12 @@
 #include "learning/course/CourseUtility.h"
 
+#include "engine/reflect/Json.h"
+
 namespace ZestLib {
 
 bool CourseUtility::TryParseJson(std::string_view value, engine::Json& result) {
-    result = engine::Json::parse(value.begin(), value.end(), nullptr, false);
+    std::string refused;
+    result = engine::ParseOutsideJson(value, "Arguments", &refused);
     if (result.is_discarded()) {
         result = nullptr;
         return false;

@@ -27,7 +27,7 @@ std::string StudentToken() {
 
 /// Throws on text that is not a JSON array of objects.
 std::vector<CompleteEncounter> ParseEncounters(const std::string& text) {
-    const engine::Json reply = engine::Json::parse(text);
+    const engine::Json reply = engine::ParseOutsideJsonOrThrow(text, "the encounter results");
     if (!reply.is_array()) throw std::invalid_argument("the reply is not an array");
     std::vector<CompleteEncounter> encounters;
     encounters.reserve(reply.size());

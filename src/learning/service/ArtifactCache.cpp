@@ -82,12 +82,12 @@ void ArtifactCache::Store(const Guid& id, bool binary, std::int64_t length, std:
 
 void ArtifactCache::SetText(const Guid& id, std::string_view text) const {
     const auto size = static_cast<std::int64_t>(text.size());
-    Store(id, false, TextLength(text), size, [&](const std::filesystem::path& path) { return engine::Files::WriteText(path, text); });
+    Store(id, false, TextLength(text), size, [&](const std::filesystem::path& path) { return engine::Files::WriteText(path, text, engine::FileAccess::Private); });
 }
 
 void ArtifactCache::SetBytes(const Guid& id, std::span<const std::uint8_t> bytes) const {
     const auto size = static_cast<std::int64_t>(bytes.size());
-    Store(id, true, size, size, [&](const std::filesystem::path& path) { return engine::Files::WriteBytes(path, bytes); });
+    Store(id, true, size, size, [&](const std::filesystem::path& path) { return engine::Files::WriteBytes(path, bytes, engine::FileAccess::Private); });
 }
 
 void ArtifactCache::Remove(const Guid& id, bool binary) const {

@@ -59,7 +59,8 @@ std::string ToWire(std::span<const std::uint8_t> bytes) { return "\"" + ToBase64
 /// A byte record's reply; the quotation marks may be missing. Nullopt with the reason in `error`.
 std::optional<Bytes> FromWire(const Guid& id, const std::string& reply, std::string& error) {
     const std::string quoted = !reply.empty() && reply.front() == '"' ? reply : "\"" + reply + "\"";
-    const engine::Json json = engine::Json::parse(quoted, nullptr, false);
+    std::string refused;
+    const engine::Json json = engine::ParseOutsideJson(quoted, "artifact " + id.ToString(), &refused);
     std::optional<Bytes> bytes;
     if (json.is_string()) bytes = FromBase64(json.get_ref<const std::string&>());
     if (!bytes) error = "The reply for artifact " + id.ToString() + " is not a JSON string of Base64.";

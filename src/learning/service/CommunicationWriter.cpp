@@ -35,6 +35,8 @@ std::string LocalTimeNow() {
 CommunicationWriter::~CommunicationWriter() {
     // The worker's frame refers to this writer: end it while the members still exist.
     StopAllRoutines();
+    if (!FlushMemory())
+        engine::Debug::LogError(std::to_string(memory_.size()) + " writes held in memory are lost: the queue's folder still cannot be written.");
 }
 
 void CommunicationWriter::Start() { StartWorker(); }
@@ -84,17 +86,30 @@ void CommunicationWriter::Enqueue(const std::string& itemText, const std::string
 
 void CommunicationWriter::Enqueue(PendingWrite write) {
     if (StudentSessionManager::IsGlobalDemoSession()) return;
-    if (AppendToQueue(write)) StartWorker();
+    if (!AppendToQueue(write)) {
+        if (memory_.empty())
+            engine::Debug::LogError("The write queue's folder cannot be written; writes wait in memory until it can.", this);
+        memory_.push_back(std::move(write));
+    }
+    StartWorker();
 }
 
 bool CommunicationWriter::AppendToQueue(const PendingWrite& write) {
-    if (Queue().Enqueue(write.ToText())) return true;
-    engine::Debug::LogError("A write to " + engine::RedactUrl(write.Url) + " could not be queued.", this);
-    return false;
+    return FlushMemory() && Queue().Enqueue(write.ToText());
+}
+
+bool CommunicationWriter::FlushMemory() {
+    if (memory_.empty()) return true;
+    while (!memory_.empty()) {
+        if (!Queue().Enqueue(memory_.front().ToText())) return false;
+        memory_.pop_front();
+    }
+    engine::Debug::Log("The writes held in memory are queued on disk again.", this);
+    return true;
 }
 
 void CommunicationWriter::StartWorker() {
-    if (workerRunning_ || Queue().IsEmpty()) return;
+    if (workerRunning_ || !HasWork()) return;
     ReviveCheck();
     StartRoutine(Worker());
 }
@@ -173,11 +188,16 @@ engine::Routine CommunicationWriter::Worker() {
     workerRunning_ = true;
     const RunningFlag running{workerRunning_};
     FileQueue& q = Queue();
-    while (!q.IsEmpty()) {
+    while (HasWork()) {
         if (backoffSeconds_ > 0) co_await engine::WaitForSecondsRealtime{backoffSeconds_};
+        if (!FlushMemory() && q.IsEmpty()) {
+            BackOff(); // nothing on disk to send, and the disk still refuses the rest
+            continue;
+        }
         std::optional<PendingWrite> head = PeekWrite();
         if (!head) {
-            if (q.IsEmpty()) break;
+            if (!HasWork()) break;
+            if (q.IsEmpty()) continue;
             BackOff(); // the disk failed us: try again later
             continue;
         }

@@ -8,6 +8,7 @@
 #include "learning/service/WaitForConnection.h"
 
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +26,9 @@ namespace ZestLib::Internal {
 /// - a write dies on its fifth counted failure, or at once when its request cannot be built, into
 ///   "DeadMessages"; those present when "Revival.txt" is missing are queued again once.
 /// Every change persists the new file before the old one goes, so a crash at any point delivers each
-/// queued write at least once. A queue file that does not parse is set aside in "DeadMessages" with
+/// queued write at least once. A write that cannot be put on disk (a full or read-only disk) waits in
+/// memory behind the files, in order, while the worker tries to write it out before each send; one
+/// error line tells of it until the memory is empty again. A queue file that does not parse is set aside in "DeadMessages" with
 /// the suffix ".unreadable" and the rest goes on.
 class CommunicationWriter : public ManagerBehaviour<CommunicationWriter> {
 public:
@@ -69,6 +72,8 @@ public:
     static std::string DeadMessageTimeText(const std::tm& localTime);
 
     FileQueue& Queue();
+    /// Writes waiting in memory for the disk.
+    std::size_t HeldInMemory() const { return memory_.size(); }
     /// Queues the dead writes again once, oldest file first, unless "Revival.txt" is there.
     void ReviveCheck();
 
@@ -80,14 +85,19 @@ private:
     /// Counts the failure of the head write, then puts it at the tail or among the dead; the head goes
     /// only once its new file is written. False when nothing could be written (the head stays).
     bool HandleFailedWrite(PendingWrite write, bool immediateAbort);
-    /// Appends without the demo check: failed writes of a real session stay queued.
+    /// Appends without the demo check: failed writes of a real session stay queued. False when the disk
+    /// refused it, or writes in memory must go first and could not.
     bool AppendToQueue(const PendingWrite& write);
+    /// Moves the writes held in memory to the files, oldest first; true once none is left.
+    bool FlushMemory();
+    bool HasWork() { return !Queue().IsEmpty() || !memory_.empty(); }
     /// A new file in "DeadMessages" named by the local time, with "-N" when that name is taken.
     static std::filesystem::path FreeDeadMessagePath(const std::string& extension);
     /// Lengthens the pause before the next send: 10 s, doubling, at most 5 min.
     void BackOff();
 
     std::unique_ptr<FileQueue> queue_;
+    std::deque<PendingWrite> memory_;
     bool workerRunning_ = false;
     double backoffSeconds_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/storage/Folders.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <system_error>
 
@@ -45,10 +46,11 @@ void LocalData::CloseConnection() {
 
 sqlite3* LocalData::GetConnection() {
     if (connection_) return connection_;
-    std::error_code ec;
-    std::filesystem::create_directories(filePath.parent_path(), ec);
+    engine::Files::MakeFolder(filePath.parent_path());
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(filePath.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The database holds the child's work: only the user reads it (its journals take the same mode).
+    if (rc == SQLITE_OK) ::chmod(filePath.c_str(), 0600);
     if (rc != SQLITE_OK) {
         std::string message = std::string("Cannot open the local database: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);

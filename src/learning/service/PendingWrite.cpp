@@ -17,7 +17,7 @@ engine::Json PendingWrite::ToJson() const {
 std::string PendingWrite::ToText() const { return ToJson().dump(); }
 
 PendingWrite PendingWrite::Parse(const std::string& text) {
-    const engine::Json j = engine::Json::parse(text);
+    const engine::Json j = engine::ParseOutsideJsonOrThrow(text, "a queued write");
     if (!j.is_object()) throw WireFormatError("a queued write is not a JSON object");
     PendingWrite w;
     std::optional<std::string> item, url;

@@ -31,10 +31,10 @@ struct ServiceManager {
                            Internal::TextCallback onError, bool requireAuth) {
         Read(
             relativeUrl,
-            [onSuccess = std::move(onSuccess), onError](const std::string& text) {
+            [onSuccess = std::move(onSuccess), onError, relativeUrl](const std::string& text) {
                 std::optional<T> value;
                 try {
-                    value = engine::Json::parse(text).get<T>();
+                    value = engine::ParseOutsideJsonOrThrow(text, relativeUrl).template get<T>();
                 } catch (const std::exception& e) {
                     ReplyUnreadable(e, onError);
                     return;

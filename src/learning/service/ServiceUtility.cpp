@@ -88,7 +88,8 @@ void ServiceUtility::CheckError(const engine::WebRequest& request, const TextCal
     engine::Debug::Log("Retrieved from :" + url + "\r\n" + JsonContentType + "\r\n" +
                        (replyHoldsToken ? std::string("(reply withheld: it carries a session token)") : LoggedText(text)));
     if (!text.empty() && text.front() == '{') {
-        const engine::Json tree = engine::Json::parse(text, nullptr, false);
+        std::string refused;
+        const engine::Json tree = engine::ParseOutsideJson(text, url, &refused);
         if (!tree.is_discarded()) {
             const Error error = tree.get<Error>();
             if (!error.errorType.empty() && !error.errorMessage.empty()) {

@@ -30,9 +30,10 @@ struct SessionStore {
     /// As Read, from JSON text.
     template <class T>
     static std::optional<T> Parse(std::string_view text, std::string_view what) {
-        engine::Json json = engine::Json::parse(text, nullptr, false);
+        std::string refused;
+        engine::Json json = engine::ParseOutsideJson(text, "The " + std::string(what), &refused);
         if (json.is_discarded()) {
-            engine::Debug::LogWarning("The " + std::string(what) + " is not JSON.");
+            engine::Debug::LogWarning(refused);
             return std::nullopt;
         }
         return Read<T>(json, what);

@@ -35,7 +35,8 @@ engine::Routine StudentSessionManager::CheckExpiration() {
 }
 
 void StudentSessionManager::OnSessionCheckReply(const std::string& text) {
-    const engine::Json json = engine::Json::parse(text, nullptr, false);
+    std::string refused;
+    const engine::Json json = engine::ParseOutsideJson(text, "the session check", &refused);
     if (json.is_discarded()) {
         // Not an answer about the session at all; the student keeps working.
         engine::Debug::LogWarning("The session check's reply is not JSON; the session stays as it is.");

@@ -4,6 +4,7 @@
 #include "foundation/values/ColorValue.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -129,7 +130,8 @@ void TracingValue::LoadInternal(const Json& token, bool) {
         if (auto it = token.find("lines"); it != token.end() && it->is_array()) {
             for (const Json& item : *it) {
                 if (!item.is_string()) continue;
-                const Json points = Json::parse(item.get_ref<const std::string&>(), nullptr, false);
+                std::string refused;
+                const Json points = engine::ParseOutsideJson(item.get_ref<const std::string&>(), "a traced line", &refused);
                 std::vector<engine::Vector3> line;
                 if (points.is_array())
                     for (const Json& p : points)

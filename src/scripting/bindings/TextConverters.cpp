@@ -120,7 +120,7 @@ Value ConvertFromJson::ConvertToTarget(const Value& input) {
     if (text.empty()) return {};
     engine::Json token;
     try {
-        token = engine::Json::parse(text);
+        token = engine::ParseOutsideJsonOrThrow(text, "the bound text");
     } catch (const engine::Json::exception& e) {
         throw engine::reflect::ParseError(e.what());
     }

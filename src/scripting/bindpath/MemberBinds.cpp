@@ -42,10 +42,9 @@ BindPtr MethodBind::FromMember(const Type* type, const Expression& expression, c
         }
         written = type->FindMethod(call.methodName, argumentTypes);
     }
+    // A hint's lookup replaces the written types' match even when it finds nothing.
     const engine::reflect::Method* method = hint ? type->FindMethodWithParameter(call.methodName, hint) : written;
     if (!method) method = type->FindMethodWithoutParameters(call.methodName);
-    // The hint only takes the place of the written types' match when it finds something itself.
-    if (!method) method = written;
     if (!method) return nullptr;
     if (call.typeArgument.empty()) return std::make_shared<MethodBind>(*method);
     const Type* typeArgument = TypeUtility::GetTypeByName(call.typeArgument);

@@ -1,6 +1,7 @@
 #include "scripting/conditions/ValueConditions.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/extensions/StringExtensions.h"
@@ -10,6 +11,8 @@
 #include "scripting/bindings/BoolConverters.h"
 #include "scripting/statemachine/ComponentNames.h"
 #include "scripting/statemachine/StateMachine.h"
+
+#include <typeinfo>
 
 namespace ZestLib {
 
@@ -31,7 +34,9 @@ bool ValuesEqualCondition::IsMet() const {
     const ValueBase* b = value2.Get();
     if (!a && !b) return !convertNot;
     if (!a || !b) return convertNot;
-    return (a->Save().dump() == b->Save().dump()) != convertNot;
+    // Values of different kinds differ even where their saved texts agree ("NaN" and a float NaN).
+    const bool equal = typeid(*a) == typeid(*b) && engine::JsonEquals(a->Save(), b->Save());
+    return equal != convertNot;
 }
 
 std::string ValuesEqualCondition::GetName() const {

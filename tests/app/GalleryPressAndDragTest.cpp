@@ -18,6 +18,10 @@ namespace {
 
 class GalleryPressAndDrag : public GalleryFixture {
 protected:
+    void SetUp() override {
+        GalleryFixture::SetUp();
+        ShowOnly("Press and drag"); // other panels would take the presses meant for the stage
+    }
     engine::SceneObject* Stage(std::string_view path) {
         engine::SceneObject* stage = world.world().FindObject("Press and drag stage");
         return stage ? stage->Find(path) : nullptr;

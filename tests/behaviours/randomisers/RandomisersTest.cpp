@@ -206,7 +206,7 @@ TEST(RandomSprite, GivesTheImageAPictureAtItsOwnSize) {
     random->SetRandomSprite();
     ASSERT_NE(image->GetSprite(), nullptr);
     EXPECT_EQ(image->GetRectTransform()->SizeDelta(), engine::Vector2(36, 24));
-    EXPECT_EQ(renderer->GetSprite(), nullptr); // no raster sprite of that name
+    EXPECT_NE(renderer->GetSprite(), nullptr); // an SVG also loads as a raster sprite
     random->sprites.clear();
     random->SetRandomSprite();
     EXPECT_EQ(image->GetSprite(), nullptr);

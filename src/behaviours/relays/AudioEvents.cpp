@@ -1,20 +1,16 @@
 #include "behaviours/relays/AudioEvents.h"
 
+#include "behaviours/relays/EdgeEvents.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
-#include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/SceneObjectExtensions.h"
 
 namespace Tessel::Tidbits {
 
-using ZestLib::EventExtensions;
-
 void AudioEvents::Update() {
     if (!source_) source_ = ZestLib::SceneObjectExtensions::GetOrAddComponent<engine::AudioSource>(Owner());
     const bool playing = source_ && source_->IsPlaying();
-    if (playing && !wasPlaying_) EventExtensions::SafeInvoke(onAudioStarted);
-    else if (!playing && wasPlaying_) EventExtensions::SafeInvoke(onAudioEnded);
-    wasPlaying_ = playing;
+    wasPlaying_ = RaiseOnChange(wasPlaying_, playing, onAudioStarted, onAudioEnded);
 }
 
 } // namespace Tessel::Tidbits

@@ -1,12 +1,10 @@
 #include "behaviours/relays/AudioValueEvents.h"
 
+#include "behaviours/relays/EdgeEvents.h"
 #include "engine/reflect/Reflect.h"
-#include "foundation/extensions/EventExtensions.h"
 #include "foundation/values/ResourceValue.h"
 
 namespace Tessel::Tidbits {
-
-using ZestLib::EventExtensions;
 
 void AudioValueEvents::Update() {
     if (!value_) value_ = GetComponent<ZestLib::AudioValue>();
@@ -14,9 +12,7 @@ void AudioValueEvents::Update() {
     ZestLib::AudioValue* value = value_.Get();
     if (!source || !value) return;
     const bool playing = source->IsPlaying() && value->value && source->Clip() == value->value;
-    if (playing && !wasPlaying_) EventExtensions::SafeInvoke(onClipStartedPlaying);
-    else if (!playing && wasPlaying_) EventExtensions::SafeInvoke(onClipStoppedPlaying);
-    wasPlaying_ = playing;
+    wasPlaying_ = RaiseOnChange(wasPlaying_, playing, onClipStartedPlaying, onClipStoppedPlaying);
 }
 
 } // namespace Tessel::Tidbits

@@ -1,8 +1,8 @@
 #include "behaviours/relays/TimelineHelper.h"
 
+#include "behaviours/relays/EdgeEvents.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
-#include "foundation/extensions/EventExtensions.h"
 
 namespace Tessel::Tidbits {
 
@@ -21,9 +21,7 @@ void TimelineHelper::Look() {
     const engine::PlayableDirector* director = director_.Get();
     const double t = director ? director->Time() : 0.0;
     const bool moving = t - lastTime_ > 0.000001;
-    if (moving && !isPlaying_) ZestLib::EventExtensions::SafeInvoke(onTimelineStarted);
-    else if (!moving && isPlaying_) ZestLib::EventExtensions::SafeInvoke(onTimelineEnded);
-    isPlaying_ = moving;
+    isPlaying_ = RaiseOnChange(isPlaying_, moving, onTimelineStarted, onTimelineEnded);
     lastTime_ = t;
 }
 

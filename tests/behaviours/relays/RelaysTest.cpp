@@ -4,9 +4,12 @@
 #include "behaviours/relays/BroadcastMessageHelper.h"
 #include "behaviours/relays/Collision2DEvent.h"
 #include "behaviours/relays/CollisionEvents.h"
+#include "behaviours/relays/AudioEvents.h"
+#include "behaviours/relays/EnabledEvents.h"
 #include "behaviours/relays/EventIterator.h"
 #include "behaviours/relays/EventSwitch.h"
 #include "behaviours/relays/FrameEvent.h"
+#include "behaviours/relays/KeyButton.h"
 #include "behaviours/relays/MovementEvents.h"
 #include "behaviours/relays/NamedEvents.h"
 #include "behaviours/relays/SelectionManager.h"
@@ -18,12 +21,16 @@
 
 #include "engine/animation/PlayableDirector.h"
 #include "engine/animation/TimelineAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Contacts3D.h"
 #include "foundation/extensions/EventExtensions.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/transform/Transform.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -356,4 +363,78 @@ TEST(BroadcastMessageHelper, CallsTheMethodDownTheTreeAndComplainsWithoutReceive
     helper->options = engine::SendMessageOptions::DontRequireReceiver;
     helper->BroadcastMessageWithOptions("Jump");
     EXPECT_EQ(world.CountLog(LogType::Error), 1);
+}
+
+TEST(FrameEvent, CountsFromOneAcrossDisablingAndCanBeReset) {
+    TestWorld world;
+    auto* f = world.Create("Frames")->AddComponent<FrameEvent>();
+    f->frameNumber = 3;
+    std::vector<int> firedAt;
+    f->onFrame.AddListener([&] { firedAt.push_back(f->_actualFrame); });
+    world.Steps(2);
+    f->SetEnabled(false);
+    world.Steps(2);
+    f->SetEnabled(true);
+    world.Steps(2);
+    f->Reset();
+    world.Steps(3);
+    EXPECT_EQ(firedAt, (std::vector<int>{3, 3}));
+}
+
+TEST(EnabledEvents, TellsEachSwitch) {
+    TestWorld world;
+    SceneObject* o = world.Create("Switched");
+    auto* e = o->AddComponent<EnabledEvents>();
+    Journal j;
+    e->onEnable.AddListener(j.Note("on"));
+    e->onDisable.AddListener(j.Note("off"));
+    e->SetEnabled(false);
+    e->SetEnabled(true);
+    o->SetActive(false);
+    EXPECT_EQ(j.Take(), (Names{"off", "on", "off"}));
+}
+
+TEST(AudioEvents, StartAndEndSeenOncePerFrameAndPausedCountsAsStopped) {
+    TestWorld world;
+    SceneObject* o = world.Create("Speaker");
+    auto* relay = o->AddComponent<AudioEvents>();
+    Journal j;
+    relay->onAudioStarted.AddListener(j.Note("started"));
+    relay->onAudioEnded.AddListener(j.Note("ended"));
+    world.Step();
+    auto* source = o->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr); // added on first use
+    source->SetClip(engine::AudioClip::Create("Beep", 48000, 1, 48000));
+    source->Play();
+    world.Step();
+    source->Pause();
+    world.Step();
+    source->Play();
+    source->Stop();
+    world.Step();
+    EXPECT_EQ(j.Take(), (Names{"started", "ended"}));
+}
+
+TEST(KeyButton, ClicksOnReleaseOnlyWhileOnScreen) {
+    TestWorld world;
+    SceneObject* cam = world.Create("Camera");
+    cam->SetTag(engine::Camera::kMainTag);
+    cam->GetTransform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->SetOrthographic(true);
+    SceneObject* o = world.Create("Key");
+    auto* button = o->AddComponent<engine::Button>();
+    o->AddComponent<KeyButton>()->key = engine::KeyCode::Space;
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    button->SetInteractable(false); // not asked
+    for (float x : {0.0f, 500.0f}) {
+        o->GetTransform()->SetPosition({x, 0, 0});
+        world.PressKey(engine::KeyCode::Space);
+        world.Step();
+        EXPECT_EQ(clicks, x == 0 ? 0 : 1);
+        world.ReleaseKey(engine::KeyCode::Space);
+        world.Step();
+        world.Step();
+    }
+    EXPECT_EQ(clicks, 1);
 }

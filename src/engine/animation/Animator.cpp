@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Messages.h"
 #include "engine/reflect/Reflect.h"
 
 #include <cmath>
@@ -206,30 +207,12 @@ namespace {
 // An animation event calls the method of that name on every component of the object that has one:
 // the overload taking the event's text, float or integer when there is one, else the one without.
 bool CallByName(SceneObject& owner, const AnimationEvent& e) {
-    using namespace reflect;
-    const auto& builtins = Registry::Builtins();
-    bool handled = false;
-    for (auto& c : owner.Components()) {
-        const Type* type = Registry::RuntimeType(c.get());
-        if (!type) continue;
-        const Method* m = nullptr;
-        Value arg;
-        const std::pair<const Type*, Value> tries[] = {
-            {builtins.string, Value(e.stringParameter)}, {builtins.single, Value(e.floatParameter)},
-            {builtins.int32, Value(static_cast<std::int32_t>(e.intParameter))}};
-        for (auto& [t, v] : tries)
-            if ((m = type->FindMethodWithParameter(e.functionName, t))) {
-                arg = v;
-                break;
-            }
-        const bool withArg = m != nullptr;
-        if (!m) m = type->FindMethodWithoutParameters(e.functionName);
-        if (!m || m->isStatic) continue;
-        handled = true;
-        Value self = Value::FromObject(c.get(), type);
-        Guarded(c.get(), [&] { m->Invoke(self, withArg ? std::span<const Value>(&arg, 1) : std::span<const Value>()); });
-    }
-    return handled;
+    using reflect::Value;
+    const auto& builtins = reflect::Registry::Builtins();
+    const MessageArgument tries[] = {{builtins.string, Value(e.stringParameter)},
+                                     {builtins.single, Value(e.floatParameter)},
+                                     {builtins.int32, Value(static_cast<std::int32_t>(e.intParameter))}};
+    return Messages::Send(owner, e.functionName, tries) > 0;
 }
 
 const bool dispatcherInstalled = (Animator::SetEventDispatcher(&CallByName), true);

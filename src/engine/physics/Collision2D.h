@@ -45,7 +45,8 @@ struct Collision2D {
     SceneObject* Object() const;
 };
 
-/// Implemented by behaviours that want collision messages. Every active and enabled behaviour on the
+/// Implemented by behaviours that want collision messages. Every active and enabled behaviour (and a
+/// disabled one on an active object that asks, TakesContactsWhileDisabled) on the
 /// collider's object and on its body's object receives them, after the physics step, never inside it.
 /// Objects may be destroyed inside a handler; the remaining messages skip what is gone.
 class ICollisionHandler2D {
@@ -54,6 +55,8 @@ public:
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    /// True to receive the messages while the behaviour is disabled (its object still active).
+    virtual bool TakesContactsWhileDisabled() const { return false; }
 };
 
 /// As ICollisionHandler2D, for overlaps where either collider is a trigger; `other` is the other side.
@@ -63,6 +66,7 @@ public:
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual bool TakesContactsWhileDisabled() const { return false; }
 };
 
 } // namespace engine

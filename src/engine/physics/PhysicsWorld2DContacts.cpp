@@ -1,29 +1,13 @@
 // Part of PhysicsWorld2D: the contacts of a step, the messages they send, and the contact reads.
 #include "engine/physics/PhysicsWorld2DInternal.h"
 
+#include "engine/physics/HandlerMessages.h"
 #include "engine/physics/Joints2D.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 using namespace physics_internal;
-namespace {
-
-template <class H, class F>
-void SendTo(SceneObject* o, F&& f) {
-    if (!o) return;
-    std::vector<H*> handlers;
-    o->GetComponents(handlers);
-    for (auto* h : handlers) {
-        auto* b = dynamic_cast<Behaviour*>(h);
-        if (!b) continue;
-        Ref<Behaviour> alive(b);
-        if (!alive || !b->IsActiveAndEnabled()) continue;
-        Guarded(b, [&] { f(h); });
-    }
-}
-
-} // namespace
 
 bool PhysicsWorld2D::Listener::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Entry* a = EntryFromFixture(fa);
@@ -237,7 +221,7 @@ void PhysicsWorld2D::Dispatch() {
             if (!targets[0] && !targets[1]) continue;
             if (p.trigger) {
                 for (SceneObject* o : targets)
-                    SendTo<ITriggerHandler2D>(o, [&](ITriggerHandler2D* h) {
+                    SendToHandlers<ITriggerHandler2D>(o, [&](ITriggerHandler2D* h) {
                         if (m.kind == Message::Enter) h->OnTriggerEnter2D(other);
                         else if (m.kind == Message::Stay) h->OnTriggerStay2D(other);
                         else h->OnTriggerExit2D(other);
@@ -260,7 +244,7 @@ void PhysicsWorld2D::Dispatch() {
             col.relativeVelocity = side == 0 ? p.relativeVelocity : -p.relativeVelocity;
             col.contacts = &contacts;
             for (SceneObject* o : targets)
-                SendTo<ICollisionHandler2D>(o, [&](ICollisionHandler2D* h) {
+                SendToHandlers<ICollisionHandler2D>(o, [&](ICollisionHandler2D* h) {
                     if (m.kind == Message::Enter) h->OnCollisionEnter2D(col);
                     else if (m.kind == Message::Stay) h->OnCollisionStay2D(col);
                     else h->OnCollisionExit2D(col);

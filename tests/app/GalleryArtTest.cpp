@@ -18,6 +18,10 @@ namespace {
 
 class GalleryArt : public GalleryFixture {
 protected:
+    void SetUp() override {
+        GalleryFixture::SetUp();
+        ShowOnly("Art");
+    }
     engine::SceneObject* panel() { return Find("Art"); }
 };
 

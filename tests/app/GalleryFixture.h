@@ -6,6 +6,8 @@
 #include "engine/transform/Transform.h"
 #include "engine/transform/RectTransform.h"
 
+#include "widgets/paging/PagedNavigator.h"
+
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +32,16 @@ protected:
         return panels ? panels->Find(path) : nullptr;
     }
 
-    /// Switches off every panel but the named one, so taps reach only its controls.
+    /// Shows the named panel alone, as its page of the gallery's navigator, so taps reach only its controls.
     void ShowOnly(std::string_view panel) {
         engine::SceneObject* panels = world.world().FindObject("Panels");
         ASSERT_NE(panels, nullptr);
-        ASSERT_NE(panels->Find(panel), nullptr) << panel;
-        for (auto& child : panels->Children()) child->SetActive(child->Name() == panel);
+        engine::SceneObject* shown = panels->Find(panel);
+        ASSERT_NE(shown, nullptr) << panel;
+        if (auto* navigator = panels->GetComponent<ZestLib::PagedNavigator>())
+            navigator->Goto(shown->GetSiblingIndex());
+        else
+            for (auto& child : panels->Children()) child->SetActive(child.get() == shown);
     }
 
     /// A tap (press, one frame, release, one frame) at the centre of a UI object's rectangle on screen.

@@ -35,8 +35,10 @@ function(zs_link_engine target)
     target_compile_definitions(${target} PRIVATE ZS_HAVE_ALSA=1)
   endif()
   target_link_libraries(${target} PUBLIC PkgConfig::ZS_FFMPEG)
-  # Default content folder; the app and tests may point elsewhere.
-  target_compile_definitions(${target} PRIVATE ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  # Default content folder; the app and tests may point elsewhere. Given to the one file that reads it, so
+  # that the rest compiles alike in every checkout and ccache shares it between them.
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/engine/storage/Folders.cpp TARGET_DIRECTORY ${target}
+    APPEND PROPERTY COMPILE_DEFINITIONS ZS_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
 # Test support: the loopback test servers (Debian ships cpp-httplib compiled, with a .pc file).

@@ -40,7 +40,7 @@ TEST_F(StartUpTest, StartThenIntroThenMain) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"Start", "Intro", "Main"}));
     world.Steps(2);
     // Main's desktop check ran and, with no updater folder in the settings, did nothing more.
-    EXPECT_EQ(world.CountLog(engine::LogType::Log, "No updater folder is set"), 1);
+    EXPECT_EQ(world.CountLog(engine::LogType::Verbose, "No updater folder is set"), 1);
     EXPECT_EQ(world->FindObject("DesktopUpdateButton"), nullptr);
     EXPECT_EQ(world.CountLog(engine::LogType::Exception), 0);
 }

@@ -13,7 +13,8 @@ void UpdateTool::Init() {
     StopRoutine(running_);
     running_ = {};
     if (ux::UpdaterFolder().empty()) {
-        engine::Debug::Log("No updater folder is set: no desktop update check.", this);
+        // The usual case on a machine without the desktop updater: kept in the log, not on the terminal.
+        engine::Debug::LogVerbose("UpdateTool: No updater folder is set: no desktop update check.");
         return;
     }
     engine::Debug::Log("Checking if update is available for PC", this);

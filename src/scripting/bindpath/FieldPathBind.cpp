@@ -66,7 +66,8 @@ BindPtr FieldPathBind::Compile(BindPtr bind) {
     std::vector<Step> steps;
     const Type* on = fields.front()->declaringType;
     for (const Member* f : fields) {
-        steps.push_back({f, on != f->declaringType ? on : nullptr});
+        const bool cast = on != f->declaringType;
+        steps.push_back({f, cast ? on : nullptr, -1, !cast && f->declaringType->GetKind() == Kind::Struct});
         on = f->type;
     }
     return std::make_shared<FieldPathBind>(std::move(bind), std::move(steps));
@@ -78,24 +79,31 @@ FieldPathBind::FieldPathBind(BindPtr general, std::vector<Step> steps)
 void* FieldPathBind::Walk(void* p) const {
     for (const Step& s : steps_) {
         if (s.castFrom) p = s.castFrom->CastTo(p, s.field->declaringType);
-        p = s.field->address(p);
+        if (s.offset >= 0) {
+            p = static_cast<char*>(p) + s.offset;
+        } else {
+            void* field = s.field->address(p);
+            if (s.fixed) s.offset = static_cast<char*>(field) - static_cast<char*>(p);
+            p = field;
+        }
         if (s.field->deref && !(p = s.field->deref(p))) return nullptr;
     }
     return p;
 }
 
 Value FieldPathBind::GetValue(const Value& instance) const {
-    if (instance.IsNone()) return {};
     void* root = root_.Get(instance);
-    if (!root) return general_->GetValue(instance); // a wrong instance: the general bind reports it
+    if (!root) return instance.IsNone() ? Value() : general_->GetValue(instance); // a wrong instance: the general bind reports it
     const void* field = Walk(root);
     return field ? last_->load(field) : Value();
 }
 
 void FieldPathBind::SetValue(Value& instance, const Value& value) const {
-    if (instance.IsNone()) return;
     void* root = root_.GetMutable(instance);
-    if (!root) return general_->SetValue(instance, value);
+    if (!root) {
+        if (!instance.IsNone()) general_->SetValue(instance, value);
+        return;
+    }
     if (void* field = Walk(root)) last_->store(field, value);
 }
 

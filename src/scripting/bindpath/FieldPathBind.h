@@ -45,6 +45,10 @@ public:
         const engine::reflect::Member* field;
         /// The static type of the object the field is read on, when the field is declared on a base of it.
         const engine::reflect::Type* castFrom;
+        /// Fields of structs read on the struct itself: where the field lies in it, found on the first walk
+        /// (a struct has no virtual base, so it is the same in every instance); -1 until then or for others.
+        mutable std::ptrdiff_t offset = -1;
+        bool fixed = false;
     };
     FieldPathBind(BindPtr general, std::vector<Step> steps);
 

@@ -57,33 +57,25 @@ ZestLib::BindPtr GeneralBind(const engine::reflect::Type* type, const char* path
     return ZestLib::Binder::GetBind(type, *ZestLib::BindingParser(path).ParseExpression(), nullptr);
 }
 
-void GetBench(benchmark::State& state, const ZestLib::BindPtr& bind, const Fixture& f) {
+enum class PathBind { Compiled, General, Property };
+
+ZestLib::BindPtr MakeBind(const engine::reflect::Type* type, PathBind kind) {
+    switch (kind) {
+    case PathBind::Compiled: return ZestLib::Binder::GetBind(type, kPath, nullptr);
+    case PathBind::General: return GeneralBind(type, kPath);
+    case PathBind::Property: break;
+    }
+    return ZestLib::Binder::GetBind(type, kPropertyPath, nullptr);
+}
+
+void GetThrough(benchmark::State& state, PathBind kind) {
+    Fixture f;
+    const auto bind = MakeBind(f.type, kind);
     for (auto _ : state) benchmark::DoNotOptimize(bind->GetValue(f.instance));
 }
-
-void SetBench(benchmark::State& state, const ZestLib::BindPtr& bind, Fixture& f) {
-    float x = 0;
-    for (auto _ : state) bind->SetValue(f.instance, Value(x += 1.0f));
-    benchmark::DoNotOptimize(f.holder->branch->leaf.offset.x);
-}
-
-void GetThroughBind(benchmark::State& state) {
-    Fixture f;
-    GetBench(state, ZestLib::Binder::GetBind(f.type, kPath, nullptr), f);
-}
-BENCHMARK(GetThroughBind);
-
-void GetThroughGeneralBind(benchmark::State& state) {
-    Fixture f;
-    GetBench(state, GeneralBind(f.type, kPath), f);
-}
-BENCHMARK(GetThroughGeneralBind);
-
-void GetThroughProperty(benchmark::State& state) {
-    Fixture f;
-    GetBench(state, ZestLib::Binder::GetBind(f.type, kPropertyPath, nullptr), f);
-}
-BENCHMARK(GetThroughProperty);
+BENCHMARK_CAPTURE(GetThrough, Bind, PathBind::Compiled);
+BENCHMARK_CAPTURE(GetThrough, GeneralBind, PathBind::General);
+BENCHMARK_CAPTURE(GetThrough, Property, PathBind::Property);
 
 void GetDirect(benchmark::State& state) {
     Fixture f;
@@ -95,23 +87,16 @@ void GetDirect(benchmark::State& state) {
 }
 BENCHMARK(GetDirect);
 
-void SetThroughBind(benchmark::State& state) {
+void SetThrough(benchmark::State& state, PathBind kind) {
     Fixture f;
-    SetBench(state, ZestLib::Binder::GetBind(f.type, kPath, nullptr), f);
+    const auto bind = MakeBind(f.type, kind);
+    float x = 0;
+    for (auto _ : state) bind->SetValue(f.instance, Value(x += 1.0f));
+    benchmark::DoNotOptimize(f.holder->branch->leaf.offset.x);
 }
-BENCHMARK(SetThroughBind);
-
-void SetThroughGeneralBind(benchmark::State& state) {
-    Fixture f;
-    SetBench(state, GeneralBind(f.type, kPath), f);
-}
-BENCHMARK(SetThroughGeneralBind);
-
-void SetThroughProperty(benchmark::State& state) {
-    Fixture f;
-    SetBench(state, ZestLib::Binder::GetBind(f.type, kPropertyPath, nullptr), f);
-}
-BENCHMARK(SetThroughProperty);
+BENCHMARK_CAPTURE(SetThrough, Bind, PathBind::Compiled);
+BENCHMARK_CAPTURE(SetThrough, GeneralBind, PathBind::General);
+BENCHMARK_CAPTURE(SetThrough, Property, PathBind::Property);
 
 void SetDirect(benchmark::State& state) {
     Fixture f;

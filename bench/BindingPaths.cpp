@@ -1,8 +1,10 @@
 // Member paths through the binder: resolving a four-step path once, then a get and a set through the resolved
-// bind per frame, each beside the same access written directly in C++.
+// bind per frame (the compiled field path, the general binds of the same path, and a path through a
+// property), each beside the same access written directly in C++.
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "scripting/bindpath/Binder.h"
+#include "scripting/bindpath/BindingParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@ namespace benchpaths {
 
 struct Leaf {
     engine::Vector3 offset;
+    engine::Vector3 Offset() const { return offset; }
+    void SetOffset(engine::Vector3 v) { offset = v; }
 };
 
 struct Branch {
@@ -23,7 +27,9 @@ public:
 
 } // namespace benchpaths
 
-ZS_REFLECT(benchpaths::Leaf) { type.Field("offset", &benchpaths::Leaf::offset); }
+ZS_REFLECT(benchpaths::Leaf) {
+    type.Field("offset", &benchpaths::Leaf::offset).Property("Offset", &benchpaths::Leaf::Offset, &benchpaths::Leaf::SetOffset);
+}
 ZS_REFLECT(benchpaths::Branch) { type.Field("leaf", &benchpaths::Branch::leaf); }
 ZS_REFLECT(benchpaths::Holder) { type.Base<engine::Behaviour>().Field("branch", &benchpaths::Holder::branch); }
 
@@ -31,6 +37,7 @@ namespace {
 
 using engine::reflect::Value;
 constexpr const char* kPath = "branch.leaf.offset.x"; // a reference, two structs written back, a float
+constexpr const char* kPropertyPath = "branch.leaf.Offset.x"; // the same through a property: general binds
 
 struct Fixture {
     engine::World world{std::make_unique<engine::ManualClock>()};
@@ -45,12 +52,30 @@ void ResolvePath(benchmark::State& state) {
 }
 BENCHMARK(ResolvePath);
 
-void GetThroughBind(benchmark::State& state) {
+// The binds the path resolves to before it is compiled.
+ZestLib::BindPtr GeneralBind(const engine::reflect::Type* type, const char* path) {
+    return ZestLib::Binder::GetBind(type, *ZestLib::BindingParser(path).ParseExpression(), nullptr);
+}
+
+enum class PathBind { Compiled, General, Property };
+
+ZestLib::BindPtr MakeBind(const engine::reflect::Type* type, PathBind kind) {
+    switch (kind) {
+    case PathBind::Compiled: return ZestLib::Binder::GetBind(type, kPath, nullptr);
+    case PathBind::General: return GeneralBind(type, kPath);
+    case PathBind::Property: break;
+    }
+    return ZestLib::Binder::GetBind(type, kPropertyPath, nullptr);
+}
+
+void GetThrough(benchmark::State& state, PathBind kind) {
     Fixture f;
-    const auto bind = ZestLib::Binder::GetBind(f.type, kPath, nullptr);
+    const auto bind = MakeBind(f.type, kind);
     for (auto _ : state) benchmark::DoNotOptimize(bind->GetValue(f.instance));
 }
-BENCHMARK(GetThroughBind);
+BENCHMARK_CAPTURE(GetThrough, Bind, PathBind::Compiled);
+BENCHMARK_CAPTURE(GetThrough, GeneralBind, PathBind::General);
+BENCHMARK_CAPTURE(GetThrough, Property, PathBind::Property);
 
 void GetDirect(benchmark::State& state) {
     Fixture f;
@@ -62,14 +87,16 @@ void GetDirect(benchmark::State& state) {
 }
 BENCHMARK(GetDirect);
 
-void SetThroughBind(benchmark::State& state) {
+void SetThrough(benchmark::State& state, PathBind kind) {
     Fixture f;
-    const auto bind = ZestLib::Binder::GetBind(f.type, kPath, nullptr);
+    const auto bind = MakeBind(f.type, kind);
     float x = 0;
     for (auto _ : state) bind->SetValue(f.instance, Value(x += 1.0f));
     benchmark::DoNotOptimize(f.holder->branch->leaf.offset.x);
 }
-BENCHMARK(SetThroughBind);
+BENCHMARK_CAPTURE(SetThrough, Bind, PathBind::Compiled);
+BENCHMARK_CAPTURE(SetThrough, GeneralBind, PathBind::General);
+BENCHMARK_CAPTURE(SetThrough, Property, PathBind::Property);
 
 void SetDirect(benchmark::State& state) {
     Fixture f;

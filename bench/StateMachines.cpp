@@ -1,4 +1,5 @@
-// One frame of 100 scene state machines (10 states, one transition of 3 conditions each): waiting, and changing.
+// One frame of 100 scene state machines (10 states, one transition of 3 conditions each): waiting, and changing,
+// beside the same machines written directly in C++ as behaviours of the same world.
 #include "engine/core/World.h"
 #include "foundation/values/BoolValue.h"
 #include "scripting/conditions/ValueConditions.h"
@@ -57,7 +58,47 @@ void Run(benchmark::State& state, bool changing) {
 void BM_StateMachinesWaiting(benchmark::State& state) { Run(state, false); }
 void BM_StateMachinesChanging(benchmark::State& state) { Run(state, true); }
 
+// A machine by hand: its states are numbers, its conditions three flags, and entering a state tells it.
+class DirectMachine : public engine::Behaviour {
+public:
+    static constexpr int kStates = 10;
+    const bool* conditions[3] = {};
+    int state = 0;
+    int entered = 0;
+
+protected:
+    void Update() override {
+        for (const bool* c : conditions)
+            if (!*c) return;
+        state = (state + 1) % kStates;
+        Entered();
+    }
+    virtual void Entered() { ++entered; }
+};
+
+void RunDirect(benchmark::State& state, bool changing) {
+    engine::ManualClock* clock = nullptr;
+    auto made = std::make_unique<engine::ManualClock>();
+    clock = made.get();
+    engine::World world(std::move(made));
+    bool on = true, last = changing;
+    for (int m = 0; m < 100; ++m) {
+        auto* machine = world.CreateObject("machine" + std::to_string(m))->AddComponent<DirectMachine>();
+        machine->conditions[0] = machine->conditions[1] = &on;
+        machine->conditions[2] = &last;
+    }
+    for (auto _ : state) {
+        clock->Advance(1.0 / 60.0);
+        world.Step();
+    }
+}
+
+void BM_StateMachinesWaitingDirect(benchmark::State& state) { RunDirect(state, false); }
+void BM_StateMachinesChangingDirect(benchmark::State& state) { RunDirect(state, true); }
+
 } // namespace
 
 BENCHMARK(BM_StateMachinesWaiting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateMachinesChanging)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateMachinesWaitingDirect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateMachinesChangingDirect)->Unit(benchmark::kMicrosecond);

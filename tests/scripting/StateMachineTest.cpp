@@ -325,3 +325,48 @@ TEST_F(StateMachineTest, StateActionsRunOnEntryAndExit) {
 }
 
 } // namespace
+
+namespace {
+
+// A state keeps its list of state-aware components between entries; changes below it must still be seen.
+TEST_F(StateMachineTest, StateAwareComponentsFollowTheHierarchyBelowTheState) {
+    StateMachine* m = Machine();
+    MachineState* a = State(m, "A");
+    MachineState* b = State(m, "B");
+    Flag* go = Condition(Transition(a, b));
+    Flag* back = Condition(Transition(b, a));
+    m->newState = a;
+    Record(a, "A");
+    auto recordOn = [&](engine::SceneObject* o, const std::string& name) {
+        auto* r = o->AddComponent<machinetest::Recorder>();
+        r->log = &log;
+        r->name = name;
+    };
+    engine::SceneObject* hidden = world.Create("hidden", a->Owner());
+    recordOn(hidden, "hidden");
+    Build();
+    world.Step();
+    auto roundTrip = [&] {
+        log.clear();
+        go->flag = true;
+        world.Step();
+        go->flag = false;
+        back->flag = true;
+        world.Step();
+        back->flag = false;
+    };
+    roundTrip();
+    EXPECT_EQ(log, (machinetest::EventLog{"exit A", "exit hidden", "enter A", "enter hidden"}));
+
+    hidden->SetActive(false);
+    engine::SceneObject* late = world.Create("late", a->Owner());
+    recordOn(late, "late");
+    roundTrip();
+    EXPECT_EQ(log, (machinetest::EventLog{"exit A", "exit late", "enter A", "enter late"}));
+
+    world->Destroy(late);
+    roundTrip();
+    EXPECT_EQ(log, (machinetest::EventLog{"exit A", "enter A"}));
+}
+
+} // namespace

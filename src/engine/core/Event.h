@@ -51,6 +51,8 @@ public:
         dirty_ = true;
         if (raising_ == 0) Compact();
     }
+    /// True when no listener was ever added or all were compacted away; cheaper than Count.
+    bool Empty() const { return slots_.empty() && added_.empty(); }
     std::size_t Count() const {
         std::size_t n = 0;
         for (auto* list : {&slots_, &added_})
@@ -179,6 +181,8 @@ public:
     void RemoveListener(Connection c) { listeners_.Remove(c); }
     void RemoveAllListeners() { listeners_.Clear(); }
     std::size_t ListenerCount() const { return listeners_.Count(); }
+    /// False when a raise would call nothing, so callers on per-frame paths can skip it.
+    bool HasListeners() const { return HasPersistent() || !listeners_.Empty(); }
 
     /// Runtime listeners in the order they were added, then the persistent ones (the other way round for
     /// kinds that ask for scene data first).

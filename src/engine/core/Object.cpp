@@ -5,28 +5,17 @@
 #include <vector>
 
 namespace engine {
+namespace detail {
+constinit ObjectTable objectTable;
+} // namespace detail
+
 namespace {
-
-// Objects live on the main thread; the slot table needs no lock.
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots{Slot{}}; // index 0 is never used
-    std::vector<std::uint32_t> free;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-
+detail::ObjectTable& Table() { return detail::objectTable; }
 } // namespace
 
 Object::Object() {
     auto& t = Table();
+    if (t.slots.empty()) t.slots.push_back({}); // index 0: no object
     std::uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();
@@ -47,12 +36,6 @@ Object::~Object() {
     t.free.push_back(id_.index);
 }
 
-Object* Object::Resolve(ObjectId id) {
-    auto& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const auto& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 } // namespace engine
 

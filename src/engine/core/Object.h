@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,22 @@ struct ObjectId {
     std::uint32_t generation = 0; // 0: no object
     bool operator==(const ObjectId&) const = default;
 };
+
+class Object;
+
+namespace detail {
+// Objects live on the main thread; the slot table needs no lock.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+struct ObjectTable {
+    std::vector<ObjectSlot> slots; // index 0 is never used (reserved by the first object)
+    std::vector<std::uint32_t> free;
+};
+// Constant-initialised, so objects made by static initialisers find it ready.
+extern constinit ObjectTable objectTable;
+} // namespace detail
 
 class Object {
 public:
@@ -27,7 +44,8 @@ public:
     /// The text the console log shows for this object as a context ("~/a/b" for scene objects).
     virtual std::string LogPath() const { return {}; }
 
-    /// Resolves an id to its live object, or nullptr once that object was destroyed.
+    /// Resolves an id to its live object, or nullptr once that object was destroyed. Inline: every handle
+    /// read runs it.
     static Object* Resolve(ObjectId id);
 
 protected:
@@ -38,6 +56,14 @@ protected:
 private:
     ObjectId id_;
 };
+
+inline Object* Object::Resolve(ObjectId id) {
+    const auto& slots = detail::objectTable.slots;
+    // Slot 0 holds no object, so the id of no object resolves to nullptr without a test of its own.
+    if (id.index >= slots.size()) return nullptr;
+    const detail::ObjectSlot& slot = slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 /// A handle that reads as empty once its object is destroyed. Copyable, cheap, never dangles.
 /// T may be an interface implemented by an Object.

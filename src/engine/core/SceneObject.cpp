@@ -13,6 +13,7 @@ SceneObject::SceneObject(std::string name, World* world) : name_(std::move(name)
 
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order of addition.
+    HierarchyChanged();
     children_.clear();
     while (!components_.empty()) components_.pop_back();
 }
@@ -32,6 +33,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     c->owner_ = this;
     c->world_ = world_;
     components_.push_back(std::move(component));
+    HierarchyChanged();
     world_->Register(c);
     return c;
 }
@@ -52,6 +54,7 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> replacement)
             c = std::move(replacement); // frees the old one
             break;
         }
+    HierarchyChanged();
     world_->Register(next);
     return next;
 }
@@ -81,6 +84,7 @@ void SceneObject::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    HierarchyChanged();
 }
 
 SceneObject* SceneObject::Root() {
@@ -135,6 +139,7 @@ void SceneObject::CollectActivityChanges(bool parentActive, std::vector<SceneObj
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return; // the subtree below keeps its state too
     activeInHierarchy_ = now;
+    HierarchyChanged();
     changed.push_back(this);
     for (auto& c : children_) c->CollectActivityChanges(now, changed);
 }
@@ -162,6 +167,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachSelf() {
     const int i = GetSiblingIndex();
     auto self = std::move(list[static_cast<std::size_t>(i)]);
     list.erase(list.begin() + i);
+    HierarchyChanged();
     return self;
 }
 
@@ -188,6 +194,7 @@ void SceneObject::SetParent(SceneObject* parent, int index) {
     }
     const auto at = index < 0 || index > static_cast<int>(list->size()) ? list->size() : static_cast<std::size_t>(index);
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    HierarchyChanged();
     if (transform_) transform_->OnHierarchyChanged();
     ApplyActivity();
 }

@@ -30,6 +30,10 @@ public:
     }
     /// Grows on every tag change anywhere, so caches keyed on tags can tell they are stale.
     static std::uint64_t TagGeneration() { return tagGeneration_; }
+    /// Grows on every change of children, components, parents, sibling order or activity anywhere, so
+    /// lists gathered from a subtree can tell they are stale.
+    static std::uint64_t HierarchyGeneration() { return hierarchyGeneration_; }
+    static void HierarchyChanged() { ++hierarchyGeneration_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -159,6 +163,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     static inline std::uint64_t tagGeneration_ = 0;
+    static inline std::uint64_t hierarchyGeneration_ = 0;
 };
 
 template <class T>

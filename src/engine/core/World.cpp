@@ -97,6 +97,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
         o->scene_ = activeScene_;
         activeScene_->roots_.push_back(std::move(made));
     }
+    SceneObject::HierarchyChanged();
     if (deferDepth_ > 0) deferred_.push_back(o->Id());
     return o;
 }
@@ -229,6 +230,7 @@ void World::DestroyChildren(SceneObject* parent) {
     if (!parent) return;
     std::vector<std::unique_ptr<SceneObject>> detached = std::move(parent->children_);
     parent->children_.clear();
+    SceneObject::HierarchyChanged();
     // Detached children wait, out of every scene, for the end-of-frame destroy.
     for (auto& c : detached) {
         c->parent_ = nullptr;
@@ -289,6 +291,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    SceneObject::HierarchyChanged();
 }
 
 template <class F>

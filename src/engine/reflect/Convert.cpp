@@ -8,6 +8,8 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine::reflect {
 namespace {
@@ -141,6 +143,56 @@ const Component* ComponentByName(const SceneObject* o, const Type* to) {
 }
 
 } // namespace
+
+namespace {
+
+template <class From, class To, auto Make>
+void ConvertField(void* to, const void* from) {
+    *static_cast<To*>(to) = Make(*static_cast<const From*>(from));
+}
+template <class T>
+void AssignField(void* to, const void* from) {
+    *static_cast<T*>(to) = *static_cast<const T*>(from);
+}
+
+struct FieldConversionEntry {
+    const Type* from;
+    const Type* to;
+    FieldConversion convert;
+};
+
+// Each entry gives what rule 2 gives for the pair; Value's own text keeps number formats in one place.
+std::vector<FieldConversionEntry> MakeFieldConversions() {
+    const auto& b = Registry::Builtins();
+    constexpr auto text = [](auto x) { return Value(x).ToString(); };
+    return {
+        {b.boolean, b.boolean, &AssignField<bool>},
+        {b.int32, b.int32, &AssignField<std::int32_t>},
+        {b.int64, b.int64, &AssignField<std::int64_t>},
+        {b.single, b.single, &AssignField<float>},
+        {b.dbl, b.dbl, &AssignField<double>},
+        {b.string, b.string, &AssignField<std::string>},
+        {b.int32, b.string, &ConvertField<std::int32_t, std::string, text>},
+        {b.int64, b.string, &ConvertField<std::int64_t, std::string, text>},
+        {b.single, b.string, &ConvertField<float, std::string, text>},
+        {b.dbl, b.string, &ConvertField<double, std::string, text>},
+        {b.boolean, b.string, &ConvertField<bool, std::string, text>},
+        {b.int32, b.boolean, &ConvertField<std::int32_t, bool, [](std::int32_t x) { return x != 0; }>},
+        {b.int32, b.int64, &ConvertField<std::int32_t, std::int64_t, [](std::int32_t x) { return std::int64_t{x}; }>},
+        {b.int32, b.single, &ConvertField<std::int32_t, float, [](std::int32_t x) { return static_cast<float>(static_cast<double>(x)); }>},
+        {b.int32, b.dbl, &ConvertField<std::int32_t, double, [](std::int32_t x) { return static_cast<double>(x); }>},
+        {b.single, b.dbl, &ConvertField<float, double, [](float x) { return static_cast<double>(x); }>},
+    };
+}
+
+} // namespace
+
+FieldConversion FindFieldConversion(const Type* from, const Type* to) {
+    static const std::vector<FieldConversionEntry> table = MakeFieldConversions();
+    for (const auto& e : table)
+        if (e.from == from && e.to == to) return e.convert;
+    return nullptr;
+}
 
 std::optional<Value> TryConvert(const Value& value, const Type* from, const Type* to) {
     if (!to) return std::nullopt;

@@ -19,4 +19,10 @@ Value Convert(const Value& value, const Type* from, const Type* to, const Object
 /// The same without the log line and the exception: nullopt on failure.
 std::optional<Value> TryConvert(const Value& value, const Type* from, const Type* to);
 
+/// Converts a field of one plain type (see Member::assign) into a field of another in place.
+using FieldConversion = void (*)(void* to, const void* from);
+/// The conversion between two plain field types for pairs where Convert can never fail and gives exactly
+/// this (the same type included); nullptr for every other pair, which then takes Convert.
+FieldConversion FindFieldConversion(const Type* from, const Type* to);
+
 } // namespace engine::reflect

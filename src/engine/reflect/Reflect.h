@@ -83,6 +83,14 @@ inline constexpr bool kPlainField = std::is_same_v<M, bool> || std::is_same_v<M,
                                     std::is_same_v<M, Color> || std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> ||
                                     std::is_same_v<M, Vector4>;
 
+template <class M>
+struct IsSharedField : std::false_type {};
+template <class X>
+struct IsSharedField<std::shared_ptr<X>> : std::bool_constant<!std::is_const_v<X>> {};
+/// Fields holding a shared object, which field paths reach through in place.
+template <class M>
+inline constexpr bool kSharedField = IsSharedField<M>::value;
+
 [[noreturn]] void ThrowNotShared(const Value& v, const Type* wanted);
 
 /// Class types a reference parameter binds to in place: the argument's own object, record, boxed struct or text.
@@ -272,10 +280,15 @@ public:
                     M x = FromValue<M>(v);
                     static_cast<C*>(detail::MutableSelf<T>(inst))->*member = std::move(x);
                 };
-            if constexpr (detail::kPlainField<M>) {
+            if constexpr (!std::is_const_v<M> && std::is_copy_assignable_v<M>)
                 f.address = [member](void* self) -> void* { return &(static_cast<C*>(static_cast<T*>(self))->*member); };
+            if constexpr (detail::kPlainField<M>) {
                 f.assign = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+                f.load = [](const void* field) -> Value { return ToValue<M>(*static_cast<const M*>(field)); };
+                f.store = [](void* field, const Value& v) { *static_cast<M*>(field) = FromValue<M>(v); };
             }
+            if constexpr (detail::kSharedField<M>)
+                f.deref = [](void* field) -> void* { return static_cast<M*>(field)->get(); };
         }
         t_.fields_.push_back(std::move(f));
         return *this;

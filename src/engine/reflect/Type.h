@@ -55,11 +55,17 @@ struct Member {
     std::function<void(Value& instance, const Value& value)> set;
     /// Scene-event fields only: the event object inside the instance, nullptr for a wrong instance.
     std::function<SceneEventBase*(const Value& instance)> event;
-    /// Writable fields of a plain type (bool, int, int64, float, double, text, colour, vectors; one C++ type
-    /// each): the field inside a pointer to the declaring type, and an assignment between two fields of the
-    /// same `type`. They let per-frame copies skip boxing; empty for every other member.
+    /// Writable fields (scene events aside): the field inside a pointer to the declaring type. It lets
+    /// per-frame copies and field paths skip boxing; empty for every other member.
     std::function<void*(void* instance)> address;
+    /// Writable fields of a plain type (bool, int, int64, float, double, text, colour, vectors; one C++ type
+    /// each): an assignment between two fields of the same `type`, the field's value at its address, and a
+    /// write at its address that converts as `set` does (and fails as it does, before writing).
     void (*assign)(void* to, const void* from) = nullptr;
+    Value (*load)(const void* field) = nullptr;
+    void (*store)(void* field, const Value& value) = nullptr;
+    /// Writable shared_ptr fields: the object the pointer at `field` holds (seen as `type`), nullptr when empty.
+    void* (*deref)(void* field) = nullptr;
 
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }

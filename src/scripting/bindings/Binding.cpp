@@ -94,7 +94,25 @@ const std::vector<IBindingConverter*>& Binding::Converters() {
     return converters_;
 }
 
+bool Binding::TryKnownCopy() {
+    if (direction == BindingDirection::Both || logConversions || logBindings) return false;
+    if (!overrideSource.IsNone() || !overrideTarget.IsNone()) return false;
+    const bool toTarget = direction == BindingDirection::SourceToTarget;
+    DirectCopy& plan = directCopies_[toTarget ? 1 : 0];
+    const engine::Ref<engine::Object>& from = toTarget ? source : target;
+    const engine::Ref<engine::Object>& to = toTarget ? target : source;
+    if (!plan.fromField || from.Id() != plan.fromId || to.Id() != plan.toId || !from.Get() || !to.Get()) return false;
+    Copy(plan, plan.fromField, plan.toField);
+    // As the general refresh leaves a one-way binding.
+    valueInit_ = true;
+    if (!sourceValue_.IsNone()) sourceValue_ = {};
+    if (!targetValue_.IsNone()) targetValue_ = {};
+    if (onRefreshComplete.HasListeners()) EventExtensions::SafeInvoke(onRefreshComplete);
+    return true;
+}
+
 void Binding::Refresh() {
+    if (TryKnownCopy()) return;
     Value src = Source();
     // GetType is null exactly for None: one check of the handle in place of two.
     const engine::reflect::Type* srcType = src.GetType();
@@ -141,7 +159,7 @@ void Binding::RefreshUnguarded(Value& src, const engine::reflect::Type* srcType)
             targetValue_ = {};
         }
     }
-    EventExtensions::SafeInvoke(onRefreshComplete);
+    if (onRefreshComplete.HasListeners()) EventExtensions::SafeInvoke(onRefreshComplete);
 }
 
 void Binding::CopyValue(bool toTarget, Value& sourceObject, Value& targetObject) {
@@ -169,26 +187,58 @@ void Binding::CopyValue(bool toTarget, Value& sourceObject, Value& targetObject)
     if (logBindings) engine::Debug::Log("Binding: " + value.ToString() + " -> " + toObject.ToString(), this);
 }
 
+void Binding::PlanDirectCopy(bool toTarget, DirectCopy& plan) {
+    const auto* getter = dynamic_cast<const MemberBind*>(plan.getter.get());
+    const auto* setter = dynamic_cast<const MemberBind*>(plan.setter.get());
+    if (!getter || !setter) return;
+    const engine::reflect::Member* a = getter->GetMember();
+    const engine::reflect::Member* b = setter->GetMember();
+    if (!a || !b || !a->address || !b->address || !a->assign || !b->assign) return;
+    const auto& converters = Converters();
+    if (converters.empty()) {
+        plan.convert = engine::reflect::FindFieldConversion(a->type, b->type);
+        if (!plan.convert) return;
+    } else {
+        // One converter with a typed form for exactly these types; converters copying back keep the Value form.
+        if (!toTarget || converters.size() != 1 || converters[0]->FieldTargetType(a->type) != b->type) return;
+        plan.converter = converters[0];
+    }
+    plan.from = a;
+    plan.to = b;
+    plan.fromCast = InstanceCast(a->declaringType);
+    plan.toCast = InstanceCast(b->declaringType);
+}
+
 bool Binding::TryDirectCopy(bool toTarget, const Binder& from, const Binder& to, Value& fromObject, Value& toObject) {
     DirectCopy& plan = directCopies_[toTarget ? 1 : 0];
     if (plan.getter != from.Getter() || plan.setter != to.Setter()) {
-        plan = {from.Getter(), to.Setter(), nullptr, nullptr};
-        const auto* getter = dynamic_cast<const MemberBind*>(plan.getter.get());
-        const auto* setter = dynamic_cast<const MemberBind*>(plan.setter.get());
-        if (getter && setter && Converters().empty()) {
-            const engine::reflect::Member* a = getter->GetMember();
-            const engine::reflect::Member* b = setter->GetMember();
-            if (a && b && a->address && b->address && a->assign && a->type == b->type) plan.from = a, plan.to = b;
-        }
+        plan = DirectCopy();
+        plan.getter = from.Getter();
+        plan.setter = to.Setter();
+        PlanDirectCopy(toTarget, plan);
     }
     if (!plan.from) return false;
     // A wrong instance takes the general path, which reports it.
-    void* self = fromObject.InstancePointer(plan.from->declaringType);
+    void* self = plan.fromCast.Get(fromObject);
     if (!self) return false;
-    void* other = toObject.MutableInstancePointer(plan.to->declaringType);
+    void* other = plan.toCast.GetMutable(toObject);
     if (!other) return false;
-    plan.to->assign(plan.to->address(other), plan.from->address(self));
+    void* fromField = plan.from->address(self);
+    void* toField = plan.to->address(other);
+    Copy(plan, fromField, toField);
+    const auto objectId = [](const Value& v) {
+        return v.Kind() == ValueKind::Object ? v.AsObject()->Id() : engine::ObjectId{};
+    };
+    plan.fromId = objectId(fromObject);
+    plan.toId = objectId(toObject);
+    plan.fromField = fromField;
+    plan.toField = toField;
     return true;
+}
+
+void Binding::Copy(DirectCopy& plan, const void* from, void* to) {
+    if (plan.converter) plan.converter->ConvertFieldToTarget(from, plan.from->type, to);
+    else plan.convert(to, from);
 }
 
 void Binding::ReceiveTemplate(const Value& item, const Value& /*listSource*/) {

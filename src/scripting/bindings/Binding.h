@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Convert.h"
 #include "engine/reflect/Value.h"
 #include "scripting/bindpath/Binder.h"
+#include "scripting/bindpath/FieldPathBind.h"
 #include "scripting/bindings/IBindingConverter.h"
 #include "scripting/bindings/ITemplateReceiver.h"
 #include "scripting/statemachine/IStateAware.h"
@@ -77,14 +79,29 @@ public:
     engine::reflect::Value Target() const;
 
 private:
-    /// A copy from one plain field straight into another of the same type, for a binding without
-    /// converters: no value is boxed. Found again whenever the binds it was made for change.
+    /// A copy from one plain field straight into another: through the one converter's typed form, or a
+    /// typed conversion when the types differ. No value is boxed. Chosen again whenever the binds it was
+    /// made for change.
     struct DirectCopy {
         BindPtr getter; // held, so a rebuilt bind never takes the address of the one planned for
         BindPtr setter;
         const engine::reflect::Member* from = nullptr; // null: copy through values
         const engine::reflect::Member* to = nullptr;
+        IBindingConverter* converter = nullptr; // its typed form writes the target field
+        engine::reflect::FieldConversion convert = nullptr;
+        InstanceCast fromCast;
+        InstanceCast toCast;
+        // The two fields of the last direct copy between scene objects: while both ids still resolve they
+        // are the same objects, so the same fields, and the next copy needs no lookup at all.
+        engine::ObjectId fromId;
+        engine::ObjectId toId;
+        void* fromField = nullptr;
+        void* toField = nullptr;
     };
+    /// The copy of the last refresh made again between the same two objects; false when anything differs.
+    bool TryKnownCopy();
+    void Copy(DirectCopy& plan, const void* from, void* to);
+    void PlanDirectCopy(bool toTarget, DirectCopy& plan);
 
     void RefreshUnguarded(engine::reflect::Value& src, const engine::reflect::Type* srcType);
     void CopyValue(bool toTarget, engine::reflect::Value& sourceObject, engine::reflect::Value& targetObject);

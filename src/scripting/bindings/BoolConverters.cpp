@@ -48,6 +48,17 @@ Value ConvertIsTruey::ConvertToTarget(const Value& input) {
     return result;
 }
 const engine::reflect::Type* ConvertIsTruey::TargetHintType() const { return TypeOf<bool>(); }
+const engine::reflect::Type* ConvertIsTruey::FieldTargetType(const engine::reflect::Type* from) const {
+    const bool typed = from == TypeOf<bool>() || from == TypeOf<std::int32_t>() || from == TypeOf<float>() || from == TypeOf<std::string>();
+    return typed ? TypeOf<bool>() : nullptr;
+}
+void ConvertIsTruey::ConvertFieldToTarget(const void* from, const engine::reflect::Type* fromType, void* to) {
+    if (fromType == TypeOf<bool>()) result = *static_cast<const bool*>(from);
+    else if (fromType == TypeOf<std::int32_t>()) result = *static_cast<const std::int32_t*>(from) != 0;
+    else if (fromType == TypeOf<float>()) result = *static_cast<const float*>(from) != 0.0f;
+    else result = !static_cast<const std::string*>(from)->empty();
+    *static_cast<bool*>(to) = result;
+}
 
 Value ConvertNot::ConvertToTarget(const Value& input) {
     result = input.Kind() == ValueKind::Bool ? !input.AsBool() : !ConvertIsTruey::IsTruey(input);

@@ -15,6 +15,8 @@ public:
     static bool IsTruey(const Value& input);
     Value ConvertToTarget(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+    const engine::reflect::Type* FieldTargetType(const engine::reflect::Type* from) const override;
+    void ConvertFieldToTarget(const void* from, const engine::reflect::Type* fromType, void* to) override;
 };
 
 class ConvertNot : public BindingConverter {

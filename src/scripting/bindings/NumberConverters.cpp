@@ -132,6 +132,13 @@ Value ConvertMultiplier::Scale(const Value& input, bool divide) const {
 Value ConvertMultiplier::ConvertToTarget(const Value& input) { return Scale(input, false); }
 Value ConvertMultiplier::ConvertToSource(const Value& input) { return Scale(input, true); }
 const engine::reflect::Type* ConvertMultiplier::TargetHintType() const { return TypeOf<float>(); }
+// Floats only: an int's result depends on convertIntToFloat, which may change between copies.
+const engine::reflect::Type* ConvertMultiplier::FieldTargetType(const engine::reflect::Type* from) const {
+    return from == TypeOf<float>() ? from : nullptr;
+}
+void ConvertMultiplier::ConvertFieldToTarget(const void* from, const engine::reflect::Type*, void* to) {
+    *static_cast<float*>(to) = *static_cast<const float*>(from) * factor;
+}
 
 Value ConvertRound::ConvertToTarget(const Value& input) {
     if (input.Kind() != ValueKind::Float) return input;

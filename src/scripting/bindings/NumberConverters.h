@@ -91,6 +91,8 @@ public:
     Value ConvertToTarget(const Value& input) override;
     Value ConvertToSource(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+    const engine::reflect::Type* FieldTargetType(const engine::reflect::Type* from) const override;
+    void ConvertFieldToTarget(const void* from, const engine::reflect::Type* fromType, void* to) override;
 
 private:
     Value Scale(const Value& input, bool divide) const;

@@ -75,6 +75,18 @@ Value ConvertStringAppender::ConvertToTarget(const Value& input) {
     return result;
 }
 const engine::reflect::Type* ConvertStringAppender::TargetHintType() const { return TypeOf<std::string>(); }
+const engine::reflect::Type* ConvertStringAppender::FieldTargetType(const engine::reflect::Type* from) const {
+    const bool typed = from == TypeOf<std::string>() || from == TypeOf<std::int32_t>() || from == TypeOf<float>();
+    return typed ? TypeOf<std::string>() : nullptr;
+}
+void ConvertStringAppender::ConvertFieldToTarget(const void* from, const engine::reflect::Type* fromType, void* to) {
+    result = prefix;
+    if (fromType == TypeOf<std::string>()) result += *static_cast<const std::string*>(from);
+    else if (fromType == TypeOf<std::int32_t>()) result += Value(*static_cast<const std::int32_t*>(from)).ToString();
+    else result += Value(*static_cast<const float*>(from)).ToString();
+    result += suffix;
+    *static_cast<std::string*>(to) = result;
+}
 
 Value ConvertStringCase::ConvertToTarget(const Value& input) {
     if (input.IsNone()) throw ArgumentError("ConvertStringCase has no input.");

@@ -39,6 +39,9 @@ public:
     std::string result;
     Value ConvertToTarget(const Value& input) override;
     const engine::reflect::Type* TargetHintType() const override;
+    /// Text, int and float fields into a text field.
+    const engine::reflect::Type* FieldTargetType(const engine::reflect::Type* from) const override;
+    void ConvertFieldToTarget(const void* from, const engine::reflect::Type* fromType, void* to) override;
 };
 
 enum class StringCase { Lowercase, Uppercase };

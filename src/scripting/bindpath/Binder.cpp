@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "scripting/bindpath/BindingParser.h"
 #include "scripting/bindpath/ElementBinds.h"
+#include "scripting/bindpath/FieldPathBind.h"
 #include "scripting/bindpath/MemberBinds.h"
 #include "scripting/bindpath/QualifiedBinds.h"
 
@@ -56,18 +57,18 @@ Binder Binder::FromBindingStatement(const Value& source, std::string_view statem
     const BindingStatement statement = BindingParser(statementText).ParseBindingStatement();
     const reflect::Type* type = source.GetType();
     if (!statement.setter) {
-        BindPtr bind = InternalGetBind(type, *statement.getter, hintType, logContext);
+        BindPtr bind = FieldPathBind::Compile(InternalGetBind(type, *statement.getter, hintType, logContext));
         return Binder(type, bind, bind);
     }
-    BindPtr getter = statement.getter ? InternalGetBind(type, *statement.getter, hintType, logContext) : nullptr;
+    BindPtr getter = statement.getter ? FieldPathBind::Compile(InternalGetBind(type, *statement.getter, hintType, logContext)) : nullptr;
     const reflect::Type* setterHint = hintType ? hintType : getter ? getter->TypeOfGetter(source) : nullptr;
-    BindPtr setter = InternalGetBind(type, *statement.setter, setterHint, logContext);
+    BindPtr setter = FieldPathBind::Compile(InternalGetBind(type, *statement.setter, setterHint, logContext));
     return Binder(type, std::move(getter), std::move(setter));
 }
 
 BindPtr Binder::GetBind(const reflect::Type* type, std::string_view text, const reflect::Type* hintType) {
     const ExpressionPtr expression = BindingParser(text).ParseExpression();
-    return GetBind(type, *expression, hintType);
+    return FieldPathBind::Compile(GetBind(type, *expression, hintType));
 }
 
 BindPtr Binder::GetBind(const reflect::Type* type, const Expression& expression, const reflect::Type* hintType, const engine::Object*) {

@@ -49,7 +49,8 @@ public:
     /// Parses the statement and resolves it on the runtime type of `source`. Parse faults reach the caller.
     static Binder FromBindingStatement(const engine::reflect::Value& source, std::string_view statementText,
                                        const engine::reflect::Type* hintType, const engine::Object* logContext);
-    /// One path, resolved with no log context.
+    /// One path, resolved with no log context. A path of fields only comes back compiled (FieldPathBind),
+    /// as do the binds of a statement; the expression forms give the general binds.
     static BindPtr GetBind(const engine::reflect::Type* type, std::string_view text, const engine::reflect::Type* hintType);
     /// The log context is not passed on: the error line names no object.
     static BindPtr GetBind(const engine::reflect::Type* type, const Expression& expression, const engine::reflect::Type* hintType,

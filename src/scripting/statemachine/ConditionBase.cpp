@@ -12,7 +12,9 @@ namespace ZestLib {
 bool ConditionBase::IsMet() { return Enabled() && isWaiting_ && InternalIsMet(); }
 
 void ConditionBase::Begin() {
-    Owner()->SetName(GetName());
+    // Most waits begin under the name the last one left: the object keeps it then.
+    std::string name = GetName();
+    if (name != Owner()->Name()) Owner()->SetName(std::move(name));
     waitTime_ = 0;
     isWaiting_ = true;
     Attach();
@@ -25,7 +27,10 @@ void ConditionBase::End() {
     isWaiting_ = false;
 }
 
-std::string ConditionBase::GetName() const { return StringExtensions::AddSpacing(ComponentNames::SimpleTypeName(this)); }
+std::string ConditionBase::GetName() const {
+    if (typeName_.empty()) typeName_ = StringExtensions::AddSpacing(ComponentNames::SimpleTypeName(this));
+    return typeName_;
+}
 
 void ConditionBase::Update() {
     if (!isWaiting_) return;

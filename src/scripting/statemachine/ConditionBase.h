@@ -38,6 +38,7 @@ protected:
 private:
     float waitTime_ = 0;
     bool isWaiting_ = false;
+    mutable std::string typeName_; // the spaced type name, made on first use: an object's type never changes
 };
 
 } // namespace ZestLib

@@ -45,14 +45,22 @@ StateTransitionBase* FirstMet(const std::vector<engine::Ref<StateTransitionBase>
     return nullptr;
 }
 
-void NotifyStateAware(engine::SceneObject* root, bool entered) {
-    const std::vector<IStateAware*> aware = root->GetComponentsInChildren<IStateAware>();
-    for (IStateAware* a : aware) {
-        if (auto* c = dynamic_cast<engine::Component*>(a); c && IsGone(c)) continue;
+void StateAwareList::Notify(engine::SceneObject* root, bool entered) {
+    const std::uint64_t now = engine::SceneObject::HierarchyGeneration();
+    if (!entries_ || generation_ != now || root_ != root->Id()) {
+        auto made = std::make_shared<std::vector<Entry>>();
+        for (IStateAware* a : root->GetComponentsInChildren<IStateAware>()) made->push_back({a, dynamic_cast<engine::Component*>(a)});
+        entries_ = std::move(made);
+        generation_ = now;
+        root_ = root->Id();
+    }
+    const std::shared_ptr<const std::vector<Entry>> entries = entries_;
+    for (const Entry& e : *entries) {
+        if (e.component && IsGone(e.component)) continue;
         if (entered)
-            a->DoEntered();
+            e.aware->DoEntered();
         else
-            a->DoExited();
+            e.aware->DoExited();
     }
 }
 
@@ -225,7 +233,7 @@ void MachineState::DoEntered() { Notify(true); }
 void MachineState::DoExited() { Notify(false); }
 
 void MachineState::Notify(bool entered) {
-    detail::NotifyStateAware(Owner(), entered);
+    aware_.Notify(Owner(), entered);
     try {
         (entered ? onEntered : onExited).InvokeUnguarded();
     } catch (const std::exception& e) {
@@ -245,8 +253,8 @@ void AnyState::Start() {
     started_ = true;
 }
 
-void AnyState::DoEntered() { detail::NotifyStateAware(Owner(), true); }
-void AnyState::DoExited() { detail::NotifyStateAware(Owner(), false); }
+void AnyState::DoEntered() { aware_.Notify(Owner(), true); }
+void AnyState::DoExited() { aware_.Notify(Owner(), false); }
 
 StateTransitionBase* AnyState::MetTransition() const { return started_ ? detail::FirstMet(transitions_) : nullptr; }
 

@@ -5,10 +5,33 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ZestLib {
+
+class IStateAware;
+
+namespace detail {
+/// The state-aware components under one object, gathered again only when a hierarchy changed. A walk
+/// holds its own reference, so a callback that makes the list anew does not pull it from under the walk.
+class StateAwareList {
+public:
+    /// DoEntered or DoExited on every state-aware component under `root`, skipping components being destroyed.
+    void Notify(engine::SceneObject* root, bool entered);
+
+private:
+    struct Entry {
+        IStateAware* aware;
+        engine::Component* component;
+    };
+    std::shared_ptr<const std::vector<Entry>> entries_;
+    std::uint64_t generation_ = 0;
+    engine::ObjectId root_;
+};
+} // namespace detail
 
 class AnyState;
 class MachineState;
@@ -95,6 +118,7 @@ protected:
 private:
     void Notify(bool entered);
 
+    detail::StateAwareList aware_;
     engine::Ref<StateMachine> machine_;
     std::vector<engine::Ref<StateTransitionBase>> transitions_;
     bool hasTransitions_ = false;
@@ -112,14 +136,13 @@ protected:
 
 private:
     std::vector<engine::Ref<StateTransitionBase>> transitions_;
+    detail::StateAwareList aware_;
     bool started_ = false;
 };
 
 namespace detail {
 /// The first transition of the list whose conditions are all met.
 StateTransitionBase* FirstMet(const std::vector<engine::Ref<StateTransitionBase>>& transitions);
-/// DoEntered or DoExited on every state-aware component under `root`, skipping components being destroyed.
-void NotifyStateAware(engine::SceneObject* root, bool entered);
 } // namespace detail
 
 } // namespace ZestLib

@@ -7,15 +7,22 @@
 
 namespace ZestLib {
 
-// Walks the children in place: the active state's conditions are gathered every frame.
 template <class F>
 void StateTransitionBase::ForEachCondition(F&& f) const {
-    for (auto& child : Owner()->Children()) {
-        if (!child->ActiveInHierarchy()) continue;
-        for (auto& c : child->Components())
-            if (auto* condition = dynamic_cast<ConditionBase*>(c.get()); condition && condition->Enabled())
-                if (!f(condition)) return;
+    const std::uint64_t now = engine::SceneObject::HierarchyGeneration();
+    if (!conditions_ || conditionsGeneration_ != now) {
+        auto made = std::make_shared<std::vector<ConditionBase*>>();
+        for (auto& child : Owner()->Children()) {
+            if (!child->ActiveInHierarchy()) continue;
+            for (auto& c : child->Components())
+                if (auto* condition = dynamic_cast<ConditionBase*>(c.get())) made->push_back(condition);
+        }
+        conditions_ = std::move(made);
+        conditionsGeneration_ = now;
     }
+    const std::shared_ptr<const std::vector<ConditionBase*>> conditions = conditions_;
+    for (ConditionBase* condition : *conditions)
+        if (condition->Enabled() && !f(condition)) return;
 }
 
 void StateTransitionBase::DoEntered() {

@@ -5,6 +5,10 @@
 #include "engine/core/Object.h"
 #include "scripting/statemachine/IStateAware.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace ZestLib {
 
 class ConditionBase;
@@ -24,6 +28,11 @@ private:
     /// Calls f on each enabled condition on the immediate children, in order, until f returns false.
     template <class F>
     void ForEachCondition(F&& f) const;
+
+    // The conditions on the active immediate children, gathered again only when a hierarchy changed; a
+    // walk holds its own reference, so a callback that makes the list anew does not pull it from under it.
+    mutable std::shared_ptr<const std::vector<ConditionBase*>> conditions_;
+    mutable std::uint64_t conditionsGeneration_ = 0;
 };
 
 class TargetStateTransition : public StateTransitionBase {

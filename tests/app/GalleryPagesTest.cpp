@@ -44,6 +44,7 @@ TEST_F(GalleryPages, SliderButtonsTurnThePages) {
     EXPECT_EQ(Shown("Pages/Slider")->Name(), "Rainbow");
     auto* sun = Find("Pages/Slider/Sun")->GetComponent<engine::Animator>();
     EXPECT_EQ(sun->GetInteger("DisplayState"), 2) << "left behind moving forwards";
+    EXPECT_FALSE(sun->Owner()->ActiveSelf()) << "the gallery's pages hide when left";
 }
 
 TEST_F(GalleryPages, NavigatorShowsOneWordAtATime) {

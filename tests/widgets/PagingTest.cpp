@@ -324,3 +324,12 @@ TEST(ScrollHelper, TheSetUpCheckFindsAndFixesEachFault) {
         }
     }
 }
+
+TEST(PageSlider, PagesWithoutTheParameterAreNotCheckedEveryFrame) {
+    SliderScene s;
+    s.slider->defaultController = nullptr;
+    s.w.ClearLog();
+    s.w.Steps(10);
+    EXPECT_EQ(s.slider->activePage.Get(), s.a);
+    EXPECT_LE(s.w.CountLog(LogType::Warning, "DisplayState"), 1) << "one warning for the page change, none a frame";
+}

@@ -15,13 +15,22 @@ using ZestLib::TransformExtensions;
 
 namespace {
 
+int DisplayStateId() {
+    static const int id = engine::StringToHash(PageSlider::kDisplayState);
+    return id;
+}
+
 void SetDisplayState(engine::SceneObject* page, int state) {
+    // By name: a page change is rare, and a warning about a missing parameter then names it.
     if (auto* animator = page->GetComponent<engine::Animator>()) animator->SetInteger(PageSlider::kDisplayState, state);
 }
 
-int DisplayState(engine::SceneObject* page) {
+/// The shown page's animator, when it has the parameter: the per-frame check leaves others alone instead of
+/// warning about the missing parameter every frame.
+engine::Animator* WithDisplayState(engine::SceneObject* page) {
     auto* animator = page->GetComponent<engine::Animator>();
-    return animator ? animator->GetInteger(PageSlider::kDisplayState) : 1;
+    const engine::AnimatorController* controller = animator ? animator->RuntimeAnimatorController().get() : nullptr;
+    return controller && controller->FindParameter(DisplayStateId()) >= 0 ? animator : nullptr;
 }
 
 std::string NameOf(engine::SceneObject* o) { return o ? o->Name() : "null"; }
@@ -63,7 +72,9 @@ void PageSlider::Update() {
             }
         }
     }
-    if (active && DisplayState(active) != 1) SetDisplayState(active, 1);
+    if (active)
+        if (auto* animator = WithDisplayState(active); animator && animator->GetInteger(DisplayStateId()) != 1)
+            animator->SetInteger(DisplayStateId(), 1);
 }
 
 void PageSlider::SetActivePage(engine::SceneObject* page) {

@@ -1,5 +1,6 @@
 #include "behaviours/relays/TimelineTrigger.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 
 void TimelineTrigger::Trigger() {

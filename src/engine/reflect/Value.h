@@ -131,6 +131,13 @@ public:
     std::int64_t EnumValue() const;
     /// nullptr for None (and destroyed objects).
     Object* AsObject() const;
+    /// The live object of an object value; nullptr for any other kind, never an error. Inline: member
+    /// reads on scene objects start here every frame.
+    Object* ObjectOrNull() const noexcept {
+        const auto* ref = std::get_if<Ref<Object>>(&data_);
+        return ref ? ref->Get() : nullptr;
+    }
+    bool HoldsObject() const noexcept { return data_.index() == static_cast<std::size_t>(ValueKind::Object); }
     ValueList& AsList() const;
     ValueDictionary& AsDictionary() const;
     const std::shared_ptr<void>& RecordData() const;

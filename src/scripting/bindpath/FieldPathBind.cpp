@@ -42,8 +42,8 @@ bool Flatten(const IBind* bind, std::vector<const Member*>& fields) {
 } // namespace
 
 void* InstanceCast::Get(const Value& instance) const {
-    if (instance.Kind() != engine::reflect::ValueKind::Object) return instance.InstancePointer(target_);
-    engine::Object* o = instance.AsObject();
+    if (!instance.HoldsObject()) return instance.InstancePointer(target_);
+    engine::Object* o = instance.ObjectOrNull();
     if (!o) return nullptr;
     const std::type_info& type = typeid(*o);
     if (seen_ == &type) return reinterpret_cast<char*>(o) + offset_;
@@ -57,7 +57,7 @@ void* InstanceCast::Get(const Value& instance) const {
 
 void* InstanceCast::GetMutable(Value& instance) const {
     // Only boxed structs differ between the two, and they are no objects.
-    return instance.Kind() == engine::reflect::ValueKind::Object ? Get(instance) : instance.MutableInstancePointer(target_);
+    return instance.HoldsObject() ? Get(instance) : instance.MutableInstancePointer(target_);
 }
 
 BindPtr FieldPathBind::Compile(BindPtr bind) {
@@ -76,35 +76,89 @@ BindPtr FieldPathBind::Compile(BindPtr bind) {
 FieldPathBind::FieldPathBind(BindPtr general, std::vector<Step> steps)
     : general_(std::move(general)), root_(steps.front().field->declaringType), steps_(std::move(steps)), last_(steps_.back().field) {}
 
-void* FieldPathBind::Walk(void* p) const {
-    for (const Step& s : steps_) {
-        if (s.castFrom) p = s.castFrom->CastTo(p, s.field->declaringType);
-        if (s.offset >= 0) {
-            p = static_cast<char*>(p) + s.offset;
+void* FieldPathBind::Walk(void* root) const { return WalkFrom(steps_.front().field->address(root)); }
+
+void* FieldPathBind::WalkFrom(void* p) const {
+    if (steps_.front().field->deref && !(p = steps_.front().field->deref(p))) return nullptr;
+    if (!hops_.empty()) {
+        for (const Hop& h : hops_) {
+            if (h.step) {
+                if (h.step->castFrom) p = h.step->castFrom->CastTo(p, h.step->field->declaringType);
+                p = h.step->field->address(p);
+            } else {
+                p = static_cast<char*>(p) + h.offset;
+            }
+            if (h.deref && !(p = h.deref(p))) return nullptr;
+        }
+        return p;
+    }
+    for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
+        if (s->castFrom) p = s->castFrom->CastTo(p, s->field->declaringType);
+        if (s->offset >= 0) {
+            p = static_cast<char*>(p) + s->offset;
         } else {
-            void* field = s.field->address(p);
-            if (s.fixed) s.offset = static_cast<char*>(field) - static_cast<char*>(p);
+            void* field = s->field->address(p);
+            if (s->fixed) s->offset = static_cast<char*>(field) - static_cast<char*>(p);
             p = field;
         }
-        if (s.field->deref && !(p = s.field->deref(p))) return nullptr;
+        if (s->field->deref && !(p = s->field->deref(p))) return nullptr;
     }
+    Fold();
     return p;
 }
 
+void FieldPathBind::Fold() const {
+    std::vector<Hop> hops;
+    bool open = false; // the last hop still takes offsets
+    for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
+        if (s->fixed && s->offset < 0) return; // not reached yet: an empty pointer ended the walk before it
+        if (!s->fixed) {
+            hops.push_back({0, s->field->deref, &*s});
+            open = false;
+        } else {
+            if (!open) hops.push_back({0, nullptr, nullptr});
+            hops.back().offset += s->offset;
+            hops.back().deref = s->field->deref;
+            open = !s->field->deref;
+        }
+    }
+    hops_ = std::move(hops);
+}
+
+void* FieldPathBind::FindFirstField(engine::Object* object) const {
+    const std::type_info& type = typeid(*object);
+    void* root = root_.Get(Value::FromObject(object));
+    if (!root) return nullptr;
+    void* first = steps_.front().field->address(root);
+    objectClass_ = &type;
+    firstField_ = static_cast<char*>(first) - reinterpret_cast<char*>(object);
+    return first;
+}
+
 Value FieldPathBind::GetValue(const Value& instance) const {
-    void* root = root_.Get(instance);
-    if (!root) return instance.IsNone() ? Value() : general_->GetValue(instance); // a wrong instance: the general bind reports it
-    const void* field = Walk(root);
+    void* first = nullptr;
+    if (engine::Object* o = instance.ObjectOrNull()) {
+        first = FirstFieldOf(o);
+    } else if (!instance.HoldsObject()) {
+        if (void* root = root_.Get(instance)) first = steps_.front().field->address(root);
+    }
+    if (!first) return instance.IsNone() ? Value() : general_->GetValue(instance); // a wrong instance: the general bind reports it
+    const void* field = WalkFrom(first);
     return field ? last_->load(field) : Value();
 }
 
 void FieldPathBind::SetValue(Value& instance, const Value& value) const {
-    void* root = root_.GetMutable(instance);
-    if (!root) {
+    void* first = nullptr;
+    if (engine::Object* o = instance.ObjectOrNull()) {
+        first = FirstFieldOf(o);
+    } else if (!instance.HoldsObject()) {
+        if (void* root = root_.GetMutable(instance)) first = steps_.front().field->address(root);
+    }
+    if (!first) {
         if (!instance.IsNone()) general_->SetValue(instance, value);
         return;
     }
-    if (void* field = Walk(root)) last_->store(field, value);
+    if (void* field = WalkFrom(first)) last_->store(field, value);
 }
 
 } // namespace ZestLib

@@ -56,11 +56,31 @@ private:
     /// The last field inside `root` (a pointer to the first field's declaring type), nullptr when an empty
     /// shared pointer ends the walk.
     void* Walk(void* root) const;
+    /// The same from the first field itself.
+    void* WalkFrom(void* first) const;
+    /// The first field of a scene object, from where it lay in the last object of the same class (a class
+    /// has one layout); nullptr when the object is none of the path's.
+    void* FirstFieldOf(engine::Object* object) const {
+        return objectClass_ == &typeid(*object) ? reinterpret_cast<char*>(object) + firstField_ : FindFirstField(object);
+    }
+    void* FindFirstField(engine::Object* object) const;
+    /// Once every struct step's offset is known, runs of them fold into one hop each, ended by a pointer
+    /// to follow; a step needing its address function or a cast stays a hop of its own.
+    void Fold() const;
+
+    struct Hop {
+        std::ptrdiff_t offset;
+        void* (*deref)(void*);
+        const Step* step; ///< set when the hop runs this step the long way
+    };
 
     BindPtr general_;
     InstanceCast root_;
     std::vector<Step> steps_;
     const engine::reflect::Member* last_;
+    mutable const std::type_info* objectClass_ = nullptr;
+    mutable std::ptrdiff_t firstField_ = 0;
+    mutable std::vector<Hop> hops_;
 };
 
 } // namespace ZestLib

@@ -80,8 +80,9 @@ bool DiscreteSlider::AddTriggerBox(const engine::Transform& first, const engine:
     engine::Bounds a, b;
     ElementBox(first, a);
     ElementBox(last, b);
-    const float left = a.Min().x, bottom = std::min(a.Min().y, b.Min().y);
-    const float right = b.Max().x, top = std::max(a.Max().y, b.Max().y);
+    // Left and bottom from the first element, right and top from the last.
+    const float left = a.Min().x, bottom = a.Min().y;
+    const float right = b.Max().x, top = b.Max().y;
     engine::Transform* self = Owner()->GetTransform();
     const engine::Vector3 scale = self->LossyScale();
     const std::string path = ZestLib::TransformExtensions::GetFullPath(Owner());

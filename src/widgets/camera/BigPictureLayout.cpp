@@ -31,7 +31,7 @@ void BigPictureLayout::UpdateLayout() {
                                 this);
         return;
     }
-    auto* list = dynamic_cast<ZestLib::ListValue*>(binding->Source().AsObject());
+    auto* list = dynamic_cast<ZestLib::ListValue*>(binding->source.Get());
     const Cells cells = For(list ? list->Count() : 0, scaler->ReferenceResolution());
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(cells.columns);

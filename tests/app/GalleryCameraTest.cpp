@@ -14,9 +14,9 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/Offscreen.h"
 #include "engine/gl/ScreenCapture.h"
-#include "engine/text/Text.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SvgImage.h"
 
 #include "support/GlProcess.h"
 
@@ -41,8 +41,8 @@ protected:
     std::string Pictures() {
         std::string seen;
         for (auto& child : Panel("Picture board/Pictures")->Children())
-            if (child->ActiveSelf())
-                if (auto* text = child->GetComponentInChildren<engine::Text>()) seen += text->GetText() + " ";
+            if (auto* art = child->GetComponentInChildren<engine::SvgImage>(); art && art->GetSprite())
+                seen += art->GetSprite()->Name() + " ";
         return seen;
     }
 };

@@ -10,15 +10,11 @@
 #include "widgets/camera/Screenshot.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/camera/Screen.h"
-#include "engine/gl/GlRenderer.h"
-#include "engine/gl/Offscreen.h"
 #include "engine/gl/ScreenCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SvgImage.h"
 
-#include "support/GlProcess.h"
 
 #include <cmath>
 #include <string>
@@ -154,22 +150,17 @@ TEST_F(GalleryCamera, CaptureShowsTheScreenInThePicture) {
     world.Step();
     EXPECT_EQ(picture->Texture(), nullptr);
 
-    testing_support::MarkGlProcess();
     std::string why;
-    if (!engine::gl::OffscreenContext::Shared(&why)) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
-    const int width = engine::Screen::Width(), height = engine::Screen::Height();
-    engine::gl::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Ok());
-    engine::gl::Framebuffer target(width, height);
-    ASSERT_TRUE(target.Complete());
+    auto gl = MakeOffscreen(why);
+    if (!gl) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
     Tap(Panel("Capture"));
-    renderer.Render(world.world(), width, height, target.Id());
-    engine::gl::ScreenCapture::Fulfil(&renderer, width, height);
+    gl->Draw(world.world());
+    engine::gl::ScreenCapture::Fulfil(&gl->renderer, gl->width, gl->height);
     world.Step();
     ASSERT_NE(shot->Texture(), nullptr);
     EXPECT_EQ(picture->Texture(), shot->Texture());
-    EXPECT_EQ(shot->Texture()->Width(), width);
-    EXPECT_EQ(shot->Texture()->Height(), height);
+    EXPECT_EQ(shot->Texture()->Width(), gl->width);
+    EXPECT_EQ(shot->Texture()->Height(), gl->height);
 }
 
 } // namespace

@@ -49,18 +49,13 @@ TEST_F(GalleryArt, EveryPictureOfThePackHasACellUnderItsName) {
 }
 
 TEST_F(GalleryArt, EveryCellDrawsItsPicture) {
-    setenv("LP_NUM_THREADS", "0", 0);
-    testing_support::MarkGlProcess();
     std::string why;
-    if (!engine::gl::OffscreenContext::Shared(&why)) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
-    const int width = engine::Screen::Width(), height = engine::Screen::Height();
-    engine::gl::GlRenderer renderer;
-    ASSERT_TRUE(renderer.Ok());
-    engine::gl::Framebuffer target(width, height);
-    ASSERT_TRUE(target.Complete());
+    auto gl = MakeOffscreen(why);
+    if (!gl) GTEST_SKIP() << "no OpenGL context can be made here: " << why;
+    const int width = gl->width, height = gl->height;
     world.Step();
-    renderer.Render(world.world(), width, height, target.Id());
-    auto frame = renderer.ReadPixels(0, 0, width, height);
+    gl->Draw(world.world());
+    auto frame = gl->renderer.ReadPixels(0, 0, width, height);
     ASSERT_NE(frame, nullptr);
     const engine::Color32 background(frame->GetPixel(2, 2));
 

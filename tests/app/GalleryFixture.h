@@ -2,21 +2,37 @@
 #pragma once
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Offscreen.h"
 #include "engine/transform/Transform.h"
 #include "engine/transform/RectTransform.h"
 
 #include "widgets/paging/PagedNavigator.h"
 
+#include "support/GlProcess.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <string_view>
 
 class GalleryFixture : public ::testing::Test {
 protected:
+    /// An OpenGL renderer drawing into an offscreen framebuffer the size of the screen.
+    struct Offscreen {
+        int width = engine::Screen::Width(), height = engine::Screen::Height();
+        engine::gl::GlRenderer renderer;
+        engine::gl::Framebuffer target{width, height};
+        /// Draws the world as the app does; the framebuffer stays bound for reading back.
+        void Draw(const engine::World& world) { renderer.Render(world, width, height, target.Id()); }
+    };
+
     testing_support::TestWorld world;
 
     void SetUp() override {
@@ -68,5 +84,17 @@ protected:
         }
         world.ReleasePointer();
         world.Step();
+    }
+
+    /// The offscreen renderer, or none (with the reason) where no OpenGL context can be made.
+    std::unique_ptr<Offscreen> MakeOffscreen(std::string& why) {
+        // Mesa's software rasteriser draws on this thread: no driver threads are left running at exit.
+        setenv("LP_NUM_THREADS", "0", 0);
+        testing_support::MarkGlProcess();
+        if (!engine::gl::OffscreenContext::Shared(&why)) return nullptr;
+        auto gl = std::make_unique<Offscreen>();
+        EXPECT_TRUE(gl->renderer.Ok());
+        EXPECT_TRUE(gl->target.Complete());
+        return gl;
     }
 };

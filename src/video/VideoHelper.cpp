@@ -28,6 +28,12 @@ using ZestLib::VideoFiles;
 
 constexpr const char* kPlaceholder = "MissingVideo_slug";
 
+// Raises one of the helper's scene events; the headless run's trace shows them in order.
+void Raise(const VideoHelper& helper, engine::SceneEvent<>& event, const char* name) {
+    if (engine::Trace::Enabled()) engine::Trace::Line("video " + helper.Owner()->Name() + ": " + name);
+    EventExtensions::SafeInvoke(event);
+}
+
 VideoHelper::StreamingAssetsPath Embedded(const std::string& relativePath) {
     return {relativePath, VideoFiles::EmbeddedFullPath(relativePath)};
 }
@@ -59,14 +65,14 @@ void VideoHelper::InitializePlayer() {
     player_ = player;
     player->EventLogging = true;
     player->StateLogging = true;
-    player->OnVideoStarted.Add(this, [this] { EventExtensions::SafeInvoke(OnVideoStarted); });
+    player->OnVideoStarted.Add(this, [this] { Raise(*this, OnVideoStarted, "OnVideoStarted"); });
     player->OnVideoEnded.Add(this, [this] {
         ShowCurtain();
-        EventExtensions::SafeInvoke(OnVideoEnded);
+        Raise(*this, OnVideoEnded, "OnVideoEnded");
     });
-    player->OnVideoPaused.Add(this, [this] { EventExtensions::SafeInvoke(OnVideoPaused); });
+    player->OnVideoPaused.Add(this, [this] { Raise(*this, OnVideoPaused, "OnVideoPaused"); });
     player->OnVideoError.Add(this, [this] { HandleError(); });
-    player->OnVideoFirstFrameReady.Add(this, [this] { EventExtensions::SafeInvoke(OnVideoFirstFrameReady); });
+    player->OnVideoFirstFrameReady.Add(this, [this] { Raise(*this, OnVideoFirstFrameReady, "OnVideoFirstFrameReady"); });
     player->OnVideoReady.Add(this, [this] { DoVideoReady(); });
     if (auto* m = mesh.Get())
         player->Initialize(m);
@@ -86,9 +92,9 @@ void VideoHelper::DoSetVideoClip() {
     }
     player->SetClip(GetEmbeddedLQPath(kPlaceholder).FullPath.string(), std::string(), nullptr);
     engine::Debug::LogError("No embedded or cached file can be found for video named " + videoName + ".", this);
-    EventExtensions::SafeInvoke(OnVideoError);
+    Raise(*this, OnVideoError, "OnVideoError");
     ShowCurtain();
-    EventExtensions::SafeInvoke(OnVideoEnded);
+    Raise(*this, OnVideoEnded, "OnVideoEnded");
 }
 
 void VideoHelper::SetVideoClip(const std::string& clipName) {
@@ -104,9 +110,9 @@ void VideoHelper::Play() {
     if (videoName.empty()) {
         if (Inert()) return;
         engine::Debug::LogError("Tried to play a video that wasn't set. Skipping.", this);
-        EventExtensions::SafeInvoke(OnVideoError);
+        Raise(*this, OnVideoError, "OnVideoError");
         ShowCurtain();
-        EventExtensions::SafeInvoke(OnVideoEnded);
+        Raise(*this, OnVideoEnded, "OnVideoEnded");
         return;
     }
     Initialize();
@@ -121,7 +127,7 @@ void VideoHelper::Pause(bool pause) {
         return;
     }
     if (auto* player = player_.Get()) player->Pause(true);
-    EventExtensions::SafeInvoke(OnVideoPaused);
+    Raise(*this, OnVideoPaused, "OnVideoPaused");
 }
 
 void VideoHelper::Stop() {
@@ -151,7 +157,7 @@ void VideoHelper::ShowPosterFrame() {
     player->Pause(true);
 }
 
-void VideoHelper::DoVideoReady() { EventExtensions::SafeInvoke(OnVideoReady); }
+void VideoHelper::DoVideoReady() { Raise(*this, OnVideoReady, "OnVideoReady"); }
 
 float VideoHelper::VideoLength() const {
     auto* player = player_.Get();
@@ -191,7 +197,7 @@ void VideoHelper::HandleError() {
         return;
     }
     ShowCurtain();
-    EventExtensions::SafeInvoke(OnVideoEnded);
+    Raise(*this, OnVideoEnded, "OnVideoEnded");
 }
 
 // A fresh object with the mesh's shape, not a clone of the mesh's object: a clone would copy whatever

@@ -116,7 +116,11 @@ void VideoHelper::Play() {
         return;
     }
     Initialize();
-    if (auto* player = player_.Get()) player->Play();
+    auto* player = player_.Get();
+    if (!player) return;
+    // Initialised before a binding gave the name: the clip was never loaded, and an empty path plays nothing.
+    if (player->VideoPath().empty()) DoSetVideoClip();
+    player->Play();
 }
 
 void VideoHelper::Pause(bool pause) {

@@ -146,13 +146,22 @@ TEST_F(Helper, APlayerErrorReloadsTheClipTwiceThenEndsAndANewClipAllowsTwoMore) 
     EXPECT_EQ(events, "ended ended ");
 }
 
-TEST_F(Helper, PlayWithoutANameEndsWithoutAPlayer) {
+TEST_F(Helper, PlayWithoutANameEndsWithoutAPlayerAndANameBoundLaterLoadsOnPlay) {
+    OwnFolders();
+    Touch(content / "Videos/LQ/Song.mp4");
     auto* helper = NewHelper();
     w.Step();
     helper->Play();
     EXPECT_EQ(events, "error ended ");
     EXPECT_EQ(w.CountLog(engine::LogType::Error, "Tried to play a video that wasn't set. Skipping."), 1);
     EXPECT_EQ(CountRequests("Open") + CountRequests("Play"), 0);
+
+    helper->videoName = "Song"; // as a binding sets it, after the helper started
+    helper->Play();
+    EXPECT_EQ(Opened(), (content / "Videos/LQ/Song.mp4").string());
+    w.Step();
+    Advance();
+    EXPECT_TRUE(helper->IsPlaying());
 }
 
 TEST_F(Helper, AutoPlayStartsTheClipAndPausingAPlayingVideoRaisesPausedTwice) {

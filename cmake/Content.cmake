@@ -28,7 +28,21 @@ add_custom_command(OUTPUT ${ZS_SFX_STAMP}
   COMMENT "Synthesising the sound effects"
   VERBATIM)
 
-add_custom_target(zs_content ALL DEPENDS ${ZS_SPEECH_STAMP} ${ZS_SFX_STAMP})
+# The sample lesson clips, into the content the build makes (the folder holding the generated root).
+find_program(ZS_FFMPEG ffmpeg)
+if(NOT ZS_FFMPEG)
+  message(FATAL_ERROR "ffmpeg is missing: run scripts/deps")
+endif()
+get_filename_component(ZS_GENERATED_CONTENT ${ZS_GENERATED_RESOURCES} DIRECTORY)
+set(ZS_VIDEOS_STAMP ${ZS_GENERATED_CONTENT}/.videos)
+add_custom_command(OUTPUT ${ZS_VIDEOS_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DFFMPEG=${ZS_FFMPEG} -DOUT=${ZS_GENERATED_CONTENT} -DSTAMP=${ZS_VIDEOS_STAMP}
+          -P ${PROJECT_SOURCE_DIR}/cmake/Videos.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Videos.cmake
+  COMMENT "Making the sample lesson clips"
+  VERBATIM)
+
+add_custom_target(zs_content ALL DEPENDS ${ZS_SPEECH_STAMP} ${ZS_SFX_STAMP} ${ZS_VIDEOS_STAMP})
 # Everything that runs the app or its tests needs the generated root filled first.
 add_dependencies(zs_engine zs_content)
 

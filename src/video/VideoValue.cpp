@@ -5,10 +5,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/SceneSource.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Folders.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace ZestLib {
 
@@ -19,21 +20,47 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// The embedded folders in search order.
+std::vector<std::filesystem::path> EmbeddedRoots() {
+    std::vector<std::filesystem::path> roots{engine::Folders::Content()};
+    if (const auto& generated = engine::Resources::GeneratedRoot(); !generated.empty()) roots.push_back(generated.parent_path());
+    return roots;
+}
+
 } // namespace
 
-bool VideoFiles::ClipExists(const std::string& name) {
-    if (!engine::scene::IsSafeName(name)) return false;
+bool VideoFiles::IsSafeClipName(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::optional<VideoFiles::Found> VideoFiles::FindClip(const std::string& name) {
+    if (!IsSafeClipName(name)) return std::nullopt;
     const std::string file = name + ".mp4";
     const auto& cache = engine::Folders::TemporaryCache();
-    const auto& content = engine::Folders::Content();
-    for (const auto& path : {cache / "Videos/HQ" / file, cache / "Videos/MQ" / file, content / "Videos/HQ" / file, content / "Videos/MQ" / file,
-                             content / "Videos/LQ" / file})
-        if (IsFile(path)) return true;
+    for (const char* quality : {"Videos/HQ/", "Videos/MQ/"})
+        if (auto path = cache / (quality + file); IsFile(path)) return Found{true, quality + file, path};
+    for (const char* quality : {"Videos/HQ/", "Videos/MQ/", "Videos/LQ/"})
+        for (const auto& root : EmbeddedRoots())
+            if (auto path = root / (quality + file); IsFile(path)) return Found{false, quality + file, path};
+    return std::nullopt;
+}
+
+std::filesystem::path VideoFiles::EmbeddedFullPath(const std::string& relativePath) {
+    const auto roots = EmbeddedRoots();
+    for (const auto& root : roots)
+        if (IsFile(root / relativePath)) return root / relativePath;
+    return roots.front() / relativePath;
+}
+
+bool VideoFiles::EmbeddedExists(const std::string& relativePath) {
+    for (const auto& root : EmbeddedRoots())
+        if (IsFile(root / relativePath)) return true;
     return false;
 }
 
 std::string VideoFiles::GetSubtitlesPath(const std::string& name) {
-    return (engine::Folders::Content() / "Videos/Subtitles" / (name + ".srt")).string();
+    if (!IsSafeClipName(name)) return {};
+    return EmbeddedFullPath("Videos/Subtitles/" + name + ".srt").string();
 }
 
 void VideoValue::LoadInternal(const Json& token, bool) {

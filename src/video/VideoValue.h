@@ -3,15 +3,35 @@
 
 #include "foundation/values/ValueBase.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ZestLib {
 
 /// Where clips and subtitles are looked for: cached HQ, cached MQ, then the embedded HQ, MQ and LQ clips.
+/// The cache is Folders::TemporaryCache(); the embedded assets are the content folder and, after it, the
+/// content the build makes (the folder holding Resources::GeneratedRoot()), where the clips are made.
 struct VideoFiles {
-    static bool ClipExists(const std::string& name);
-    /// The subtitles file of a clip ("Videos/Subtitles/<name>.srt" in the content).
+    /// A clip's file as found: its place relative to its folder ("Videos/MQ/<name>.mp4") and its full path.
+    struct Found {
+        bool cached = false;
+        std::string relativePath;
+        std::filesystem::path fullPath;
+    };
+
+    /// Not empty, and no folder separator, "..", or NUL: a name that cannot lead out of the folders.
+    static bool IsSafeClipName(std::string_view name);
+    /// The first of cached HQ, cached MQ, embedded HQ, MQ and LQ that exists; none for an unsafe name.
+    static std::optional<Found> FindClip(const std::string& name);
+    static bool ClipExists(const std::string& name) { return FindClip(name).has_value(); }
+    /// The embedded file at `relativePath`: in the first embedded folder holding it, else in the content
+    /// folder.
+    static std::filesystem::path EmbeddedFullPath(const std::string& relativePath);
+    /// Whether an embedded folder holds `relativePath` as a file.
+    static bool EmbeddedExists(const std::string& relativePath);
+    /// The subtitles file of a clip ("Videos/Subtitles/<name>.srt" in the embedded assets).
     static std::string GetSubtitlesPath(const std::string& name);
 };
 

@@ -7,7 +7,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/events/PointerEventData.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
@@ -24,23 +23,9 @@ void DragAndDrop::Awake() {
     if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody2D>();
 }
 
-void DragAndDrop::OnPointerDown(engine::PointerEventData& data) { Press(data.position); }
-void DragAndDrop::OnPointerUp(engine::PointerEventData&) { Release(); }
-void DragAndDrop::OnMouseDown() { Press(engine::Input::MousePosition()); }
-void DragAndDrop::OnMouseUp() { Release(); }
-
-void DragAndDrop::Press(Vector2 screenPoint) {
-    if (press_.Press(screenPoint, dragDistanceThreshold, dragging_)) StartDrag();
-}
-
-void DragAndDrop::Release() {
-    press_.Forget();
-    if (dragging_) EndDrag();
-}
-
 void DragAndDrop::StartDrag() {
     if (!Enabled()) return;
-    const auto pointer = DragPress::PointerWorldPoint();
+    const auto pointer = PointerWorldPoint();
     if (!pointer) return;
     // A slide still running would carry the object away from the finger.
     CancelSlide();
@@ -54,8 +39,7 @@ void DragAndDrop::StartDrag() {
 }
 
 void DragAndDrop::Update() {
-    if (!dragging_ && press_.PassedThreshold(engine::Input::MousePosition(), dragDistanceThreshold)) StartDrag();
-    if (!dragging_) return;
+    if (!UpdatePress()) return;
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     const Vector2 mouse = engine::Input::MousePosition();
@@ -130,7 +114,7 @@ void DragAndDrop::SetNewHome(engine::Transform* newHome) {
 
 ZS_REFLECT(Tessel::Tidbits::DragAndDrop) {
     using T = Tessel::Tidbits::DragAndDrop;
-    type.Base<engine::Behaviour>()
+    type.Base<Tessel::Tidbits::PressToDrag>()
         .Field("lockHorizontalMovement", &T::lockHorizontalMovement)
         .Field("lockVerticalMovement", &T::lockVerticalMovement)
         .Field("onDragStarted", &T::onDragStarted)
@@ -143,13 +127,11 @@ ZS_REFLECT(Tessel::Tidbits::DragAndDrop) {
         .Field("rotationSensitivity", &T::rotationSensitivity)
         .Field("rotationDeadZone", &T::rotationDeadZone)
         .Field("dragDampingDistance", &T::dragDampingDistance)
-        .Field("dragDistanceThreshold", &T::dragDistanceThreshold)
         .Field("keepOnScreen", &T::keepOnScreen)
         .Field("screenBorder", &T::screenBorder)
         .Field("dontLetGoBelowDragStartPosition", &T::dontLetGoBelowDragStartPosition)
         .Field("_rigidbody", &T::_rigidbody)
         .Property("CanDropHere", &T::CanDropHere)
-        .Property("IsDragging", &T::IsDragging)
         .Method("SlideHome", &T::SlideHome)
         .Method("SetNewHome", &T::SetNewHome)
         .Method("ResetHomeToDragStart", &T::ResetHomeToDragStart)

@@ -3,16 +3,13 @@
 // here (CanDropHere), and a failed drop slides it home with a bounce.
 #pragma once
 
-#include "widgets/drag/DragPress.h"
+#include "widgets/drag/PressToDrag.h"
 
 #include "foundation/helpers/ScreenBorder.h"
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/events/EventHandlers.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/tween/TweenRunner.h"
 
 namespace engine {
@@ -22,12 +19,8 @@ class Transform;
 
 namespace Tessel::Tidbits {
 
-/// Pressed through the mouse over its collider or through the UI event system (either, or both: a press
-/// already under way is not taken again). Positions are world units, thresholds screen pixels.
-class DragAndDrop : public engine::Behaviour,
-                    public engine::IMouseHandler,
-                    public engine::IPointerDownHandler,
-                    public engine::IPointerUpHandler {
+/// Positions are world units. The drag starts by default once the press has travelled 10 pixels.
+class DragAndDrop : public PressToDrag {
 public:
     static constexpr float kSlideHomeSeconds = 0.5f;
 
@@ -49,8 +42,6 @@ public:
     float rotationDeadZone = 0.3f;
     /// World units: no new torque until the grab offset has changed by more than this.
     float dragDampingDistance = 0.1f;
-    /// Screen pixels of travel before the drag starts; 0 starts it on the press.
-    float dragDistanceThreshold = 10;
     bool keepOnScreen = false;
     /// Shares of the screen kept clear when the pointer's world point is clamped into view.
     ZestLib::ScreenBorder screenBorder;
@@ -58,10 +49,11 @@ public:
     /// The body pushed with physics; the object's own when the scene sets none.
     engine::Ref<engine::Rigidbody2D> _rigidbody;
 
+    DragAndDrop() { dragDistanceThreshold = 10; }
+
     bool CanDropHere() const { return canDropHere_; }
     void EnableDrop() { canDropHere_ = true; }
     void DisableDrop() { canDropHere_ = false; }
-    bool IsDragging() const { return dragging_; }
     engine::Vector3 HomePosition() const { return homePosition_; }
     engine::Vector3 DragStartPosition() const { return dragStartPosition_; }
     engine::Quaternion DragStartRotation() const { return dragStartRotation_; }
@@ -78,28 +70,19 @@ public:
     /// slideHomeAutomatically, SlideHome.
     virtual void EndDrag();
 
-    void OnPointerDown(engine::PointerEventData& data) override;
-    void OnPointerUp(engine::PointerEventData& data) override;
-    void OnMouseDown() override;
-    void OnMouseUp() override;
-
 protected:
     void Awake() override;
     void Update() override;
-
-    void Press(engine::Vector2 screenPoint);
-    void Release();
-    /// Stops the drag and the press; what EndDrag overrides do first.
+    void StartDrag() override;
+    void DragReleased() override { EndDrag(); }
+    /// What EndDrag overrides do first.
     void StopDragging() { dragging_ = false; }
 
 private:
-    void StartDrag();
     void DragWithPhysics(engine::Vector3 target);
     void CancelSlide();
 
     bool canDropHere_ = false;
-    bool dragging_ = false;
-    DragPress press_;
     engine::Vector3 offset_;
     engine::Vector3 dragStartPosition_;
     engine::Quaternion dragStartRotation_ = engine::Quaternion::Identity();

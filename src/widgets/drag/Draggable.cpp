@@ -23,26 +23,16 @@ void Draggable::Awake() {
 
 void Draggable::OnPointerDown(engine::PointerEventData& data) {
     if (engine::EventSystem* events = engine::EventSystem::Current()) events->SetSelectedObject(Owner());
-    Press(data.position);
+    PressToDrag::OnPointerDown(data);
 }
 
-void Draggable::OnPointerUp(engine::PointerEventData&) { Release(); }
-void Draggable::OnMouseDown() { Press(engine::Input::MousePosition()); }
-void Draggable::OnMouseUp() { Release(); }
-
-void Draggable::Press(Vector2 screenPoint) {
-    if (press_.Press(screenPoint, dragDistanceThreshold, dragging_)) StartDrag();
-}
-
-void Draggable::Release() {
-    press_.Forget();
-    if (!dragging_) return;
+void Draggable::DragReleased() {
     dragging_ = false;
     EventExtensions::SafeInvoke(onDropSuccess, Owner());
 }
 
 void Draggable::StartDrag() {
-    const auto pointer = Tessel::Tidbits::DragPress::PointerWorldPoint();
+    const auto pointer = PointerWorldPoint();
     if (!pointer) return;
     dragging_ = true;
     dragStartPosition_ = Owner()->GetTransform()->Position();
@@ -51,8 +41,7 @@ void Draggable::StartDrag() {
 }
 
 void Draggable::Update() {
-    if (!dragging_ && press_.PassedThreshold(engine::Input::MousePosition(), dragDistanceThreshold)) StartDrag();
-    if (!dragging_) return;
+    if (!UpdatePress()) return;
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     const Vector2 mouse = engine::Input::MousePosition();
@@ -63,10 +52,8 @@ void Draggable::Update() {
 
 ZS_REFLECT(Draggable) {
     using T = Draggable;
-    type.Base<engine::Behaviour>()
+    type.Base<Tessel::Tidbits::PressToDrag>()
         .Field("keepOnScreen", &T::keepOnScreen)
-        .Field("dragDistanceThreshold", &T::dragDistanceThreshold)
         .Field("onDragStarted", &T::onDragStarted)
-        .Field("onDropSuccess", &T::onDropSuccess)
-        .Property("IsDragging", &T::IsDragging);
+        .Field("onDropSuccess", &T::onDropSuccess);
 }

@@ -1,41 +1,52 @@
-// DragPress: a press on a draggable object waiting to travel past its threshold, shared by the drag
-// components so that the mouse path and the UI path report one press once.
+// PressToDrag: the base of the drag components: a press through the mouse over the object's collider or
+// through the UI event system that starts a drag at once or once it has travelled past a threshold.
 #pragma once
 
+#include "engine/core/Component.h"
+#include "engine/events/EventHandlers.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Physics2D.h"
 
 #include <optional>
 
-namespace engine {
-class Camera;
-}
-
 namespace Tessel::Tidbits {
 
-class DragPress {
+/// Both paths may report one press (the mouse at the frame start, the UI in the frame's Update): a press
+/// while one is under way (waiting or dragging) is not taken again, nor is a second release.
+class PressToDrag : public engine::Behaviour,
+                    public engine::IMouseHandler,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerUpHandler {
 public:
-    /// A new press at a screen point: nothing while one is under way (dragging, or a press waiting). True
-    /// when the drag starts at once (a threshold of 0); otherwise the press is kept.
-    bool Press(engine::Vector2 screenPoint, float threshold, bool dragging) {
-        if (dragging || point_) return false;
-        if (threshold == 0) return true;
-        point_ = screenPoint;
-        return false;
-    }
-    /// True, forgetting the press, once the pointer lies farther than threshold pixels from it (strictly).
-    bool PassedThreshold(engine::Vector2 screenPoint, float threshold) {
-        if (!point_ || engine::Vector2::Distance(*point_, screenPoint) <= threshold) return false;
-        point_.reset();
-        return true;
-    }
-    bool Waiting() const { return point_.has_value(); }
-    void Forget() { point_.reset(); }
+    /// Screen pixels of travel before the drag starts (strictly more); 0 starts it on the press.
+    float dragDistanceThreshold = 0;
+
+    bool IsDragging() const { return dragging_; }
+
+    void OnPointerDown(engine::PointerEventData& data) override;
+    void OnPointerUp(engine::PointerEventData& data) override;
+    void OnMouseDown() override;
+    void OnMouseUp() override;
 
     /// The main camera's world point of the pointer, or nullopt without a main camera.
     static std::optional<engine::Vector3> PointerWorldPoint();
 
+protected:
+    /// Begins the drag now; sets dragging_ when it does.
+    virtual void StartDrag() = 0;
+    /// The release of a drag under way; dragging_ is still set.
+    virtual void DragReleased() = 0;
+    /// Starts a waiting press that has travelled past the threshold; then whether a drag is under way.
+    /// Called first in each frame's Update.
+    bool UpdatePress();
+
+    bool dragging_ = false;
+
 private:
-    std::optional<engine::Vector2> point_;
+    void Press(engine::Vector2 screenPoint);
+    void Release();
+
+    std::optional<engine::Vector2> pressPoint_;
 };
 
 } // namespace Tessel::Tidbits

@@ -23,14 +23,16 @@ using engine::Vector3;
 
 namespace {
 
-// The screen point cast onto the plane of a canvas's rect: along the view axis for an overlay, along the
-// camera's ray otherwise.
-std::optional<Vector3> CastOntoPlane(const engine::RectTransform& plane, engine::Vector2 screen) {
+// The camera that shows a canvas: none for an overlay.
+engine::Camera* CanvasCamera(const engine::Canvas& canvas) {
+    if (canvas.RenderMode() == engine::CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
+    return canvas.WorldCamera() ? canvas.WorldCamera() : engine::Camera::Main();
+}
+
+// The screen point cast onto the plane of a rect: along the view axis without a camera (an overlay),
+// along the camera's ray otherwise.
+std::optional<Vector3> CastOntoPlane(const engine::RectTransform& plane, const engine::Camera* camera, engine::Vector2 screen) {
     const Vector3 point = plane.Position(), normal = plane.Forward();
-    const engine::Canvas* canvas = engine::Canvas::FindCanvas(plane.Owner());
-    const engine::Camera* camera = nullptr;
-    if (canvas && canvas->RenderMode() != engine::CanvasRenderMode::ScreenSpaceOverlay)
-        camera = canvas->WorldCamera() ? canvas->WorldCamera() : engine::Camera::Main();
     Vector3 origin(screen.x, screen.y, 0), direction = Vector3::Forward();
     if (camera) {
         const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
@@ -83,6 +85,7 @@ void ImageDragger::OnBeginDrag(engine::PointerEventData&) {
     icon_ = icon;
 
     draggingPlane = canvas->GetRectTransform();
+    planeCamera_ = CanvasCamera(*canvas);
     onBeginDrag.Invoke(this);
 }
 
@@ -92,7 +95,7 @@ void ImageDragger::OnDrag(engine::PointerEventData& data) {
     engine::SceneObject* icon = icon_.Get();
     const engine::RectTransform* plane = draggingPlane.Get();
     if (!icon || !plane) return;
-    if (const auto hit = CastOntoPlane(*plane, data.position))
+    if (const auto hit = CastOntoPlane(*plane, planeCamera_.Get(), data.position))
         icon->GetTransform()->SetPositionAndRotation(*hit, plane->Rotation());
 }
 

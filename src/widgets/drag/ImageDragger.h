@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace engine {
+class Camera;
 class RectTransform;
 class SvgImage;
 } // namespace engine
@@ -66,6 +67,8 @@ private:
 
     engine::Ref<engine::SvgImage> image_;
     engine::Ref<engine::SceneObject> icon_;
+    /// The camera showing the dragging plane; none for an overlay canvas.
+    engine::Ref<engine::Camera> planeCamera_;
     bool dragging_ = false;
     bool acceptedThisDrag_ = false;
     bool warnedNoCanvas_ = false;

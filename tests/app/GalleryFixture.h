@@ -75,8 +75,22 @@ protected:
     }
 
     /// A press on a world object, pointer moves to the screen points given (a few frames at each), release.
-    void DragThrough(engine::SceneObject* from, std::initializer_list<engine::Vector2> points) {
-        world.PressPointer(ScreenPoint(from));
+    void DragThrough(engine::SceneObject* from, std::initializer_list<engine::Vector2> points) { DragFrom(ScreenPoint(from), points); }
+
+    /// The centre of a UI object's rectangle on screen (the overlay canvas works in pixels).
+    engine::Vector2 UiPoint(engine::SceneObject* target) {
+        auto* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            ADD_FAILURE() << "no UI object";
+            return {};
+        }
+        const auto corners = rect->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+
+    /// A press at a screen point, pointer moves to the points given (a few frames at each), release.
+    void DragFrom(engine::Vector2 start, std::initializer_list<engine::Vector2> points) {
+        world.PressPointer(start);
         world.Step();
         for (engine::Vector2 p : points) {
             world.MovePointer(p);

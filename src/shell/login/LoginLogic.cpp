@@ -131,6 +131,11 @@ void LoginLogic::GetClassStudents() {
     StartRoutine(ClassStudents());
 }
 
+void LoginLogic::UseDemoClassCode() {
+    SetClassCode(CourseConfigSettings::DemoCourseName());
+    GetClassStudents();
+}
+
 engine::Routine LoginLogic::ClassStudents() {
     _studentListIsParents = false;
     students_.reset();
@@ -436,6 +441,7 @@ ZS_REFLECT(ZestLib::LoginLogic) {
             [](T&, const std::string& v) { T::SetParentPassword(v); })
         .Method("Initialize", &T::Initialize)
         .Method("GetClassStudents", &T::GetClassStudents)
+        .Method("UseDemoClassCode", &T::UseDemoClassCode)
         .Method("GetParentStudents", &T::GetParentStudents)
         .Method("SelectStudent", static_cast<void (T::*)(const engine::reflect::Value&)>(&T::SelectStudent))
         .Method("LoginStudent", &T::LoginStudent)

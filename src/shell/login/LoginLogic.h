@@ -74,6 +74,8 @@ public:
     void Initialize();
     /// The class path for the stored class code (a demo class code sends nothing).
     void GetClassStudents();
+    /// The demo button: stores the settings' demo class code and takes the class path with it.
+    void UseDemoClassCode();
     /// The parent path for the stored e-mail address and password.
     void GetParentStudents();
     /// None: logged, nothing changes.

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+#include <string>
+
 namespace ZestLib {
 
 /// Attempts are neither counted nor limited; a failure keeps the factors until Randomize.
@@ -14,8 +16,9 @@ public:
 
     int inputA = 0;
     int inputB = 0;
-    /// The answer typed, bound from the scene.
-    int valueForAttempt = 0;
+    /// The answer as typed, bound from the scene's answer field: a whole number in decimal, spaces around
+    /// it allowed; anything else fails.
+    std::string valueForAttempt;
     engine::SceneEvent<> verificationSuccess;
     engine::SceneEvent<> verificationFailed;
 

@@ -38,5 +38,8 @@ ZS_REFLECT(ZestLib::ZestSchoolSettings) {
             "UseDevRegion", [](T&) { return T::UseDevRegion(); }, [](T&, bool v) { T::SetUseDevRegion(v); })
         .Property(
             "EnableExperimentalFeatures", [](T&) { return T::EnableExperimentalFeatures(); },
-            [](T&, bool v) { T::SetEnableExperimentalFeatures(v); });
+            [](T&, bool v) { T::SetEnableExperimentalFeatures(v); })
+        .Method("SetAllowFlatulence", &T::SetAllowFlatulence)
+        .Method("SetUseDevRegion", &T::SetUseDevRegion)
+        .Method("SetEnableExperimentalFeatures", &T::SetEnableExperimentalFeatures);
 }

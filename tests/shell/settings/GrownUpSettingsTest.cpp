@@ -38,12 +38,17 @@ TEST(GrownUpGateTest, FactorsStayFromThreeToNineAndOnlyTheProductPasses) {
     }
     EXPECT_EQ(seen.size(), 7u);
     const int a = gate->inputA, b = gate->inputB;
-    gate->valueForAttempt = a * b + 1;
-    gate->AttemptVerification();
+    const std::string right = std::to_string(a * b);
+    for (const std::string& typed :
+         {std::to_string(a * b + 1), std::string(), right + "x", "x" + right, std::string("-")}) {
+        gate->valueForAttempt = typed;
+        gate->AttemptVerification();
+    }
     EXPECT_EQ(gate->inputA, a) << "a failure keeps the problem";
-    gate->valueForAttempt = a * b;
+    gate->valueForAttempt = " " + right + " ";
     gate->AttemptVerification();
-    EXPECT_EQ(events, (std::vector<std::string>{"failed", "success"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"failed", "failed", "failed", "failed", "failed", "success"}));
 }
 
 TEST(GrownUpSettingsTest, DefaultsAndStoredValues) {

@@ -389,3 +389,28 @@ TEST_F(LoginFixture, TheTeacherMenuPasswordIsASettingAndNoneMatchesNothing) {
         if (auto* text = toast->text.Get(); text && text->GetText() == LoginLogic::TeacherMenuToast) ++shown;
     EXPECT_EQ(shown, 1);
 }
+
+TEST_F(LoginFixture, ASimulatedSlowLoginWaitsOnlyInADeveloperBuild) {
+    cloud.AddStudent(FakeStudent{71, "Ivy", "111"});
+    cloud.AddClass(FakeClass{7, "c7", "Class 7", "K9-MWP", "T", {71}});
+    login->SetClassCode("c7");
+    login->GetClassStudents();
+    ASSERT_TRUE(AwaitList());
+    login->simulateSlowLogin = true;
+    auto logins = [&] { return cloud.Requests("POST", "/student-session").size(); };
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer build" : "release build");
+        engine::PlatformFacts facts = engine::Platform::Facts();
+        facts.developerBuild = developer;
+        engine::Platform::SetFacts(facts);
+        const std::size_t before = logins();
+        login->SelectStudent(*Find("Ivy"));
+        login->LoginStudent();
+        if (developer) {
+            world.Steps(3 * 60); // three seconds of game time: still waiting
+            EXPECT_EQ(logins(), before);
+        }
+        ASSERT_TRUE(world.StepUntil([&] { return login->_receivedLoginStatusFromBackend; }));
+        EXPECT_EQ(logins(), before + 1);
+    }
+}

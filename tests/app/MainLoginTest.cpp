@@ -1,6 +1,7 @@
 // The login screens of "Main" played headless as a child would: tap, type, pick three pictures.
 #include "shell/login/LoginLogic.h"
 #include "shell/settings/MathProblemVerification.h"
+#include "shell/settings/ParentalControls.h"
 
 #include "learning/session/StudentSessionManager.h"
 
@@ -10,6 +11,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/text/Text.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
@@ -157,6 +159,21 @@ TEST_F(MainLogin, TheGrownUpGateOpensTheSettings) {
     Tap("Gate/Check");
     ASSERT_TRUE(world.StepUntil([&] { return Shows("Settings"); }));
     EXPECT_EQ(Find("Settings/Cloud")->GetComponent<engine::Text>()->GetText(), cloud.BaseUrl());
+    // The switches show the stored settings and store what is tapped.
+    auto* stinkBugs = Find("Settings/Flatulence/Toggle")->GetComponent<engine::Toggle>();
+    EXPECT_TRUE(stinkBugs->IsOn());
+    EXPECT_FALSE(Find("Settings/Experimental/Toggle")->GetComponent<engine::Toggle>()->IsOn());
+    Tap("Settings/Flatulence/Toggle");
+    EXPECT_FALSE(ZestLib::ParentalControls::AllowFlatulence());
+}
+
+TEST_F(MainLogin, AStoredClassCodeOpensOnTheClassCodeScreenFilledIn) {
+    ZestLib::LoginLogic::SetClassCode("room9");
+    ASSERT_TRUE(world->LoadScene("Main"));
+    world.Steps(3);
+    ASSERT_TRUE(Shows("ClassCode"));
+    EXPECT_FALSE(Shows("ChooseType"));
+    EXPECT_EQ(Find("ClassCode/Code")->GetComponent<engine::InputField>()->Text(), "room9");
 }
 
 } // namespace

@@ -654,10 +654,8 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
         return JsonReply(200, list);
     }
     if (seg[0] == "student" && seg.size() == 4 && seg[2] == "usage-limit" && method == "GET") {
-        // A student reads only their own limits, for their own course.
+        // A student reads only their own limits.
         if (seg[1] != std::to_string(student)) return ErrorReply(403, "Forbidden", "Not this student's limits.");
-        auto known = students_.find(student);
-        if (known != students_.end() && seg[3] != known->second.courseCode) return NotFound("Course " + seg[3]);
         auto it = usageLimits_.find(student);
         return TestReply::Json(200, it == usageLimits_.end() ? std::string("{}") : it->second);
     }

@@ -89,7 +89,7 @@ enum class FakeWriteKind { StartedActivity, CompletedActivity, Withdrawal, Progr
 ///                                                  error object; completions feed the session's progress,
 ///                                                  progress writes feed the encounter query, artifacts are
 ///                                                  kept per student by GUID (an unknown one reads empty)
-///   GET  /student/{id}/usage-limit/{course}    (student token of that id) the reply set for the student, "{}"
+///   GET  /student/{id}/usage-limit/{course}    (the token of that student) the reply set for the student, "{}"
 ///                                                  unless set
 ///   GET  /clients                                {ReleaseVersions}
 ///   GET  /lab/{code}/command, POST /lab/command  the lab's last command {LabCode, Command, CommandID}, or a

@@ -11,7 +11,7 @@
 #include "foundation/config/PreferencesHelper.h"
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/values/ResourceValue.h"
-#include "learning/course/CourseManager.h"
+#include "learning/course/CourseSetup.h"
 #include "learning/progress/ProgressManager.h"
 #include "learning/service/ArtifactManager.h"
 #include "learning/service/ServiceManager.h"
@@ -88,7 +88,7 @@ std::string DailyUsageManager::UsageLimitEndpoint() const {
     const auto session = sessions ? sessions->Session() : nullptr;
     if (!session) return std::string(UsageLimitEndpointFormat);
     return fmt::format("/student/{}/usage-limit/{}", engine::WebRequest::EscapeUrl(std::to_string(session->StudentID)),
-                       engine::WebRequest::EscapeUrl(CourseManager::StudentCourseCode()));
+                       engine::WebRequest::EscapeUrl(CourseSetup::Code));
 }
 
 std::string DailyUsageManager::CurrentDailyUsageOfTimeText() const {
@@ -295,6 +295,7 @@ ZS_REFLECT(ZestLib::DailyUsageManager) {
         .Property("UsageLimitEndpoint", &M::UsageLimitEndpoint)
         .Property("CurrentDailyUsageOfTimeText", &M::CurrentDailyUsageOfTimeText)
         .Property("CurrentDailyUsageOfActivityText", &M::CurrentDailyUsageOfActivityText)
+        .Method("SetIsSettingEnabled", &M::SetIsSettingEnabled)
         .Method("StartTimer", &M::StartTimer)
         .Method("StopTimer", &M::StopTimer)
         .Method("IncreaseFinishedActivityCount", static_cast<void (M::*)()>(&M::IncreaseFinishedActivityCount))

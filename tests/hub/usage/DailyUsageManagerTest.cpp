@@ -18,7 +18,7 @@ using progress_fixture::kStudentID;
 
 namespace {
 
-const std::string kLimitsPath = "/student/41/usage-limit/K9-TEST";
+const std::string kLimitsPath = "/student/41/usage-limit/K9-MWP"; // the build's course, whatever the student's
 
 class DailyUsageManagerTest : public UsageFixture {};
 

@@ -83,11 +83,8 @@ bool DailyUsageManager::IsUsageMet() const {
     return unitLimit_ != 0 && unitLimit_ < currentUnit_;
 }
 
-std::string DailyUsageManager::UsageLimitEndpoint() const {
-    const auto* sessions = sessions_.Get();
-    const auto session = sessions ? sessions->Session() : nullptr;
-    if (!session) return std::string(UsageLimitEndpointFormat);
-    return fmt::format("/student/{}/usage-limit/{}", engine::WebRequest::EscapeUrl(std::to_string(session->StudentID)),
+std::string DailyUsageManager::LimitsUrl(int studentID) {
+    return fmt::format("/student/{}/usage-limit/{}", engine::WebRequest::EscapeUrl(std::to_string(studentID)),
                        engine::WebRequest::EscapeUrl(CourseSetup::Code));
 }
 
@@ -182,7 +179,7 @@ void DailyUsageManager::FetchUsageLimits() {
     if (!sessions || !sessions->Session()) return;
     engine::Ref<DailyUsageManager> self(this);
     ServiceManager::Read(
-        UsageLimitEndpoint(),
+        LimitsUrl(sessions->Session()->StudentID),
         [self](const std::string& text) {
             if (auto* manager = self.Get()) manager->OnLimitsReply(text);
         },

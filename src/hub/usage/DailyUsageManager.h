@@ -67,8 +67,7 @@ public:
     /// unit 1 is done; false when the setting is off; the regular count at the daily limit; the current
     /// unit past a unit limit.
     bool IsUsageMet() const;
-    /// "/student/{id}/usage-limit/K9-MWP" for the current session (the endpoint's pattern without one).
-    std::string UsageLimitEndpoint() const;
+    std::string UsageLimitEndpoint() const { return std::string(UsageLimitEndpointFormat); }
     /// " Time played: 62:05": whole minutes and seconds of TimeSpentToday, two digits at least.
     std::string CurrentDailyUsageOfTimeText() const;
     /// " Activities played: 3": the regular count.
@@ -102,6 +101,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// "/student/{id}/usage-limit/K9-MWP": the build's course, whatever the student's.
+    static std::string LimitsUrl(int studentID);
     void UseLimits(int daily, int unit);
     void OnLimitsReply(const std::string& text);
     void OnRecordRead(const std::string& text);

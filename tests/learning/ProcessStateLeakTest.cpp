@@ -15,6 +15,7 @@
 #include "foundation/region/RegionManager.h"
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
+#include "learning/wire/WireTime.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ void ChangeEverything(const std::filesystem::path& folder) {
     engine::Physics2DSettings::SetGravity({1, 2});
     engine::LayerMask::SetLayerName(9, "Leak");
     engine::Physics2DSettings::IgnoreLayerCollision(0, 9);
+    ZestLib::WireTime::SetTestClock([] { return ZestLib::UtcTime{}; });
     engine::Files::SetFaultHook([](engine::FileStep, const std::filesystem::path&) {
         ++hookCalls;
         return engine::FileFault::None;

@@ -5,6 +5,9 @@
 #include "learning/wire/WireText.h"
 #include "learning/wire/WireTime.h"
 
+#include "support/ScopedTimeZone.h"
+#include "support/TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -144,6 +147,41 @@ TEST(WireTime, LocalTimeFollowsTheDeviceZone) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST(WireTime, LocalIsoTextCarriesTheOffsetOfItsMomentAndReadsBack) {
+    struct Case {
+        const char* zone;
+        UtcTime time;
+        const char* text;
+    };
+    const char* berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const Case cases[] = {
+        {"UTC-02", At(2024, 5, 1, 6, 30, 0, 1234567), "2024-05-01T08:30:00.1234567+02:00"},
+        {"UTC+05:30", At(2024, 5, 1, 2, 0, 0), "2024-04-30T20:30:00.0000000-05:30"},
+        // Either side of the spring change: 01:59:59 winter time, then 03:00:00 summer time.
+        {berlin, At(2024, 3, 31, 0, 59, 59), "2024-03-31T01:59:59.0000000+01:00"},
+        {berlin, At(2024, 3, 31, 1, 0, 0), "2024-03-31T03:00:00.0000000+02:00"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        testing_support::ScopedTimeZone zone(k.zone);
+        EXPECT_EQ(WireTime::FormatLocalIso(k.time), k.text);
+        EXPECT_EQ(WireTime::ParseUtc(k.text), k.time);
+    }
+}
+
+TEST(WireTime, TheTestClockStandsInForTheWallClockUntilTheWorldGoes) {
+    const UtcTime fixed = At(2024, 5, 1, 6, 30, 0);
+    {
+        testing_support::TestWorld w;
+        WireTime::SetTestClock([fixed] { return fixed; });
+        EXPECT_EQ(WireTime::Now(), fixed);
+        testing_support::ScopedTimeZone zone("UTC-02");
+        EXPECT_EQ(WireTime::LocalNow(), (LocalDateTime{2024, 5, 1, 8, 30, 0}));
+    }
+    EXPECT_FALSE(WireTime::TestClock());
+    EXPECT_GT(WireTime::Now(), fixed);
 }
 
 TEST(WireEnum, NumbersByDefaultNamesForResultCodeAndStartContext) {

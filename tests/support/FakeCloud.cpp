@@ -350,6 +350,11 @@ void FakeCloud::SetArtifact(int studentID, const std::string& id, std::string te
     artifacts_[{studentID, GuidKey(id)}] = std::move(text);
 }
 
+void FakeCloud::SetUsageLimit(int studentID, std::string reply) {
+    std::lock_guard lock(mutex_);
+    usageLimits_[studentID] = std::move(reply);
+}
+
 void FakeCloud::AddCompletedActivity(int studentID, const std::string& activityID, int unit, int resultCode) {
     std::lock_guard lock(mutex_);
     auto& list = completed_[studentID];
@@ -456,6 +461,7 @@ TestReply FakeCloud::Route(const std::string& method, const std::string& path, c
     if (first == "student" && seg.size() == 3 && seg[2] == "passcode" && method == "POST") return SetPassCode(path, request);
     if (first == "lab") return Lab(method, path, request);
     if (first == "started-activity" || first == "artifact" || first == "encounter") return BearerRoute(method, path, request);
+    if (first == "student" && seg.size() == 4 && seg[2] == "usage-limit" && method == "GET") return BearerRoute(method, path, request);
     return ErrorReply(404, "NotFound", "No such route: " + method + " " + path);
 }
 
@@ -646,6 +652,12 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
             list.push_back(Json{{"Result", e.result}, {"EncounterID", e.encounterID}});
         }
         return JsonReply(200, list);
+    }
+    if (seg[0] == "student" && seg.size() == 4 && seg[2] == "usage-limit" && method == "GET") {
+        // A student reads only their own limits.
+        if (seg[1] != std::to_string(student)) return ErrorReply(403, "Forbidden", "Not this student's limits.");
+        auto it = usageLimits_.find(student);
+        return TestReply::Json(200, it == usageLimits_.end() ? std::string("{}") : it->second);
     }
     if (seg[0] == "artifact" && seg.size() == 2) {
         const std::pair<int, std::string> key{student, StrictGuid(seg[1])};

@@ -89,6 +89,8 @@ enum class FakeWriteKind { StartedActivity, CompletedActivity, Withdrawal, Progr
 ///                                                  error object; completions feed the session's progress,
 ///                                                  progress writes feed the encounter query, artifacts are
 ///                                                  kept per student by GUID (an unknown one reads empty)
+///   GET  /student/{id}/usage-limit/{course}    (the token of that student) the reply set for the student, "{}"
+///                                                  unless set
 ///   GET  /clients                                {ReleaseVersions}
 ///   GET  /lab/{code}/command, POST /lab/command  the lab's last command {LabCode, Command, CommandID}, or a
 ///                                                  404 error object
@@ -139,6 +141,8 @@ public:
     void AddCompletedActivity(int studentID, const std::string& activityID, int unit, int resultCode = 0);
     /// A result the encounter query gives back, besides those of progress writes.
     void AddEncounterResult(int studentID, const std::string& activityID, int unit, const std::string& encounterID, float result);
+    /// The reply text of the student's GET /student/{id}/usage-limit/{course}, as it stands ("{}" until set).
+    void SetUsageLimit(int studentID, std::string reply);
     /// The "ReleaseVersions" array of GET /clients.
     void SetReleaseVersions(engine::Json releaseVersions);
 
@@ -223,6 +227,7 @@ private:
     std::vector<EncounterResult> encounters_;
     std::map<std::pair<int, std::string>, std::string> artifacts_;
     std::map<std::string, engine::Json> labCommands_;
+    std::map<int, std::string> usageLimits_;
     int nextLabCommandID_ = 1;
     engine::Json releaseVersions_ = engine::Json::array();
     std::vector<ActiveFault> faults_;

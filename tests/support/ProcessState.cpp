@@ -14,6 +14,7 @@
 #include "foundation/logging/Logger.h"
 #include "learning/course/CourseManager.h"
 #include "learning/service/ServiceManager.h"
+#include "learning/wire/WireTime.h"
 #include "speech/capture/AudioCaptureBase.h"
 #include "shell/startup/BuildInfo.h"
 #include "shell/startup/ObbHelper.h"
@@ -53,6 +54,7 @@ struct ProcessState::Pieces {
     std::string apkPackage;
     std::int32_t apkVersion = 0;
     bool updateChecked = false;
+    std::function<ZestLib::UtcTime()> wallClock;
 };
 
 ProcessState ProcessState::Capture() {
@@ -95,6 +97,7 @@ ProcessState ProcessState::Capture() {
     p.apkPackage = ObbHelper::apk_package;
     p.apkVersion = ObbHelper::apk_version;
     p.updateChecked = Updater::hasChecked;
+    p.wallClock = ZestLib::WireTime::TestClock();
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -131,6 +134,7 @@ void ProcessState::Restore() const {
     ObbHelper::apk_package = p.apkPackage;
     ObbHelper::apk_version = p.apkVersion;
     Updater::hasChecked = p.updateChecked;
+    ZestLib::WireTime::SetTestClock(p.wallClock);
     // The manifest is read again from whatever facts are in place.
     BuildInfo::Reset();
 }
@@ -182,6 +186,7 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.vSyncCount == o.vSyncCount && p.targetFrameRate == o.targetFrameRate, "frame settings");
     check(p.apkPackage == o.apkPackage && p.apkVersion == o.apkVersion, "package facts");
     check(p.updateChecked == o.updateChecked, "release check");
+    check(static_cast<bool>(p.wallClock) == static_cast<bool>(o.wallClock), "wall clock");
     return out;
 }
 

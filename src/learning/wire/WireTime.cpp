@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace ZestLib {
 
@@ -50,7 +52,21 @@ bool Zone(std::string_view text, std::size_t& pos, minutes& offset) {
 
 } // namespace
 
-UtcTime WireTime::Now() { return time_point_cast<TimeTicks>(system_clock::now()); }
+namespace {
+std::function<UtcTime()>& TestClockSlot() {
+    static std::function<UtcTime()> clock;
+    return clock;
+}
+} // namespace
+
+UtcTime WireTime::Now() {
+    if (const auto& clock = TestClockSlot()) return clock();
+    return time_point_cast<TimeTicks>(system_clock::now());
+}
+
+void WireTime::SetTestClock(std::function<UtcTime()> clock) { TestClockSlot() = std::move(clock); }
+
+const std::function<UtcTime()>& WireTime::TestClock() { return TestClockSlot(); }
 
 std::string WireTime::FormatUtc(UtcTime time) {
     const auto day = floor<days>(time);
@@ -108,6 +124,18 @@ LocalDateTime WireTime::ToLocal(UtcTime time) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return {};
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string WireTime::FormatLocalIso(UtcTime time) {
+    const auto whole = floor<seconds>(time);
+    const std::time_t t = static_cast<std::time_t>(whole.time_since_epoch().count());
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return FormatUtc(time);
+    const long offset = tm.tm_gmtoff / 60;
+    const long absOffset = offset < 0 ? -offset : offset;
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}{}{:02}:{:02}", tm.tm_year + 1900, tm.tm_mon + 1,
+                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, (time - whole).count(), offset < 0 ? '-' : '+',
+                       absOffset / 60, absOffset % 60);
 }
 
 std::string WireTime::FormatUsGeneral(const LocalDateTime& t) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ratio>
 #include <string>
@@ -27,7 +28,11 @@ struct LocalDateTime {
 };
 
 struct WireTime {
+    /// The wall clock: the system's, or what the test clock gives while one is set.
     static UtcTime Now();
+    /// Tests set the wall clock here; empty puts back the system's. Test worlds put back what they found.
+    static void SetTestClock(std::function<UtcTime()> clock);
+    static const std::function<UtcTime()>& TestClock();
 
     /// "2019-03-07T14:05:09.1234567Z": up to seven fraction digits, trailing zeros dropped, no point
     /// when the fraction is zero.
@@ -41,6 +46,10 @@ struct WireTime {
     /// The moment as the device's time zone shows it.
     static LocalDateTime ToLocal(UtcTime time);
     static LocalDateTime LocalNow() { return ToLocal(Now()); }
+
+    /// The moment as local time with seven fraction digits and the zone's offset at that moment:
+    /// "2024-05-01T08:30:00.1234567+02:00". ParseUtc reads it back.
+    static std::string FormatLocalIso(UtcTime time);
 
     /// US English general date and time, whatever the device's language: "3/7/2019 2:05:09 PM"
     /// (month/day/year, then the 12-hour time with seconds and AM or PM).

@@ -115,23 +115,23 @@ std::optional<RewardManager::RewardConfig> RewardManager::ReadConfig(std::string
                 const auto* unitArray = Array(unit, "a unit of \"Config\"");
                 if (!unitArray) continue;
                 for (const auto& list : *unitArray) {
-                    const auto* rewards = Array(list, "a marker's list");
+                    std::vector<std::shared_ptr<Reward>> kept;
+                    if (const auto* rewards = Array(list, "a marker's list"))
+                        for (const auto& item : *rewards) {
+                            auto reward = ReadReward(item);
+                            if (reward->Group.empty()) {
+                                engine::Debug::LogWarning("A reward without a group is left out (order " +
+                                                          std::to_string(reward->Order) + ", \"" + reward->Description + "\")");
+                                continue;
+                            }
+                            kept.push_back(std::move(reward));
+                        }
                     if (lists.size() == config.ActivityMarkers.size()) {
                         dropped = true;
                         continue;
                     }
-                    auto& kept = lists.emplace_back();
-                    if (!rewards) continue;
-                    for (const auto& item : *rewards) {
-                        auto reward = ReadReward(item);
-                        if (reward->Group.empty()) {
-                            engine::Debug::LogWarning("A reward without a group is left out (order " + std::to_string(reward->Order) +
-                                                      ", \"" + reward->Description + "\")");
-                            continue;
-                        }
-                        config.configuredStates.push_back(reward->isUnlock);
-                        kept.push_back(std::move(reward));
-                    }
+                    for (const auto& reward : kept) config.configuredStates.push_back(reward->isUnlock);
+                    lists.push_back(std::move(kept));
                 }
             }
         if (dropped)

@@ -1,6 +1,6 @@
 // libFuzzer target: every JSON file or record that comes from outside (course files, settings, the
-// preference file, physics settings, animator controllers, Base64 artifact replies, book texts) is
-// loaded or refused, at any depth, without crashing, leaking or hanging.
+// preference file, physics settings, animator controllers, Base64 artifact replies, book texts, the reward
+// configuration) is loaded or refused, at any depth, without crashing, leaking or hanging.
 #include "engine/animation/AnimatorController.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/reflect/Json.h"
@@ -8,6 +8,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
+#include "hub/rewards/RewardManager.h"
 #include "learning/course/CourseRecords.h"
 #include "learning/session/PasswordUtility.h"
 #include "reading/books/BookContent.h"
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)engine::AnimatorController::FromJson(text, "fuzzed");
     (void)ZestLib::BookContent::ParseBookText(text);
     (void)ZestLib::BookContent::ParseAudioOverrides(text);
+    (void)RewardManager::ReadConfig(text);
 
     std::string refused;
     const engine::Json reply = engine::ParseOutsideJson(text, "fuzzed artifact", &refused);

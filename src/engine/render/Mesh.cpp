@@ -1,6 +1,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/reflect/Reflect.h"
 
+#include "engine/animation/AssetLoading.h"
+
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -116,4 +118,5 @@ ZS_REFLECT(engine::Mesh) {
         .Method("Clear", &Mesh::Clear)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds)
         .Method("RecalculateNormals", &Mesh::RecalculateNormals);
+    engine::ResourceJsonCodec<Mesh>(type, [](const Mesh& m) { return m.Name(); });
 }

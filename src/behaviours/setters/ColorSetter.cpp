@@ -2,6 +2,7 @@
 
 #include "foundation/helpers/ZestSchoolColors.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"

@@ -1,5 +1,6 @@
 #include "behaviours/setters/SetRectTransform.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/RectTransform.h"
 

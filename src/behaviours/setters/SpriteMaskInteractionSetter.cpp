@@ -1,5 +1,6 @@
 #include "behaviours/setters/SpriteMaskInteractionSetter.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 

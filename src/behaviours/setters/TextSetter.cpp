@@ -3,6 +3,7 @@
 #include "foundation/helpers/Unicode.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/text/TextMesh.h"
 

@@ -12,6 +12,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/Colliders2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Text.h"
@@ -318,4 +319,23 @@ TEST(SetTransform, LocalOrWorldPoseAndLocalScale) {
     setter->Scale = {2, 3, 4};
     setter->SetScale();
     EXPECT_EQ(o->GetTransform()->LocalScale(), engine::Vector3(2, 3, 4));
+}
+
+TEST(FitScaleToTarget, FitsEveryFrameStablyToARendererOrColliderAndRefusesItself) {
+    testing_support::TestWorld world;
+    auto* picture = world.Create("Picture");
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(100, 50), {0, 0, 100, 50});
+    picture->AddComponent<engine::SpriteRenderer>()->SetSprite(sprite); // 1 x 0.5
+    auto* fit = picture->AddComponent<Tessel::Tidbits::FitScaleToTarget>();
+    auto* box = world.Create("Box")->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({2, 2});
+    fit->targetCollider = box;
+    world.Steps(3);
+    EXPECT_FLOAT_EQ(picture->GetTransform()->LocalScale().x, 2 * 0.65f) << "the wider side spans the ratio";
+
+    fit->targetCollider = nullptr;
+    fit->SetTargetRenderer(picture->GetComponent<engine::SpriteRenderer>());
+    world.Steps(2);
+    EXPECT_EQ(world.CountLog(engine::LogType::Error, "The target for FitScaleToTarget should not be the same as the thing being scaled."), 2);
+    EXPECT_FLOAT_EQ(picture->GetTransform()->LocalScale().x, 2 * 0.65f);
 }

@@ -30,7 +30,8 @@ void ArtifactImage::Remember() {
 }
 
 void ArtifactImage::Update() {
-    if (imageName != _mostRecentImageName || guid != _mostRecentID) RefreshImage();
+    if (imageName == _mostRecentImageName && guid == _mostRecentID) return;
+    RefreshImage();
     Remember();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteMeshInstance.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextMesh.h"
@@ -266,6 +267,9 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
         } else if (auto* textMesh = dynamic_cast<TextMesh*>(r)) {
             Begin(out, r, Shade::Coverage, Stencil::None, 0, nullptr);
             TextQuads(out, m, textMesh->Layout(), *textMesh->GetFont(), textMesh->Scale(), material, atlas);
+        } else if (auto* spriteMesh = dynamic_cast<SpriteMeshInstance*>(r)) {
+            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+            MeshGeometry(out, *spriteMesh->GetMesh(), m, spriteMesh->GetColor() * material);
         } else if (dynamic_cast<MeshRenderer*>(r)) {
             auto* filter = object.GetComponent<MeshFilter>();
             if (!filter || !filter->SharedMesh()) continue;

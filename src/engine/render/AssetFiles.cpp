@@ -31,6 +31,7 @@ std::shared_ptr<Sprite> LoadSpriteResource(const std::filesystem::path& p) {
     Resources::RegisterLoader<Sprite>("sprites", images, &LoadSpriteResource);
     Resources::RegisterLoader<Material>("materials", {".mat", ".json"},
                                         [](const std::filesystem::path& p) { return LoadMaterial(p.string()); });
+    Resources::RegisterLoader<Mesh>("meshes", {".mesh.json"}, [](const std::filesystem::path& p) { return LoadMesh(p.string()); });
     return true;
 }();
 
@@ -94,6 +95,74 @@ std::shared_ptr<Material> LoadMaterial(const std::string& path) {
         else Debug::LogError("material " + path + ": texture " + v.get<std::string>() + " not found");
     });
     return material;
+}
+
+namespace {
+
+bool ReadPoints(const nlohmann::json& list, std::size_t dims, std::vector<float>& out) {
+    if (!list.is_array()) return false;
+    for (auto& p : list) {
+        if (!p.is_array() || p.size() != dims) return false;
+        for (auto& n : p) {
+            if (!n.is_number()) return false;
+            out.push_back(n.get<float>());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> LoadMesh(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return nullptr;
+    const auto json = ParseOutsideJson<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+    std::vector<float> xyz, uv;
+    if (!json.is_object() || !ReadPoints(json.value("vertices", nlohmann::json()), 3, xyz)) {
+        Debug::LogError("mesh " + path + " has no list of [x, y, z] vertices");
+        return nullptr;
+    }
+    const std::size_t n = xyz.size() / 3;
+    std::vector<Vector3> vertices;
+    for (std::size_t i = 0; i < n; ++i) vertices.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetName(std::filesystem::path(path).stem().stem().string());
+    mesh->SetVertices(vertices);
+    if (json.contains("uv")) {
+        if (!ReadPoints(json["uv"], 2, uv) || uv.size() / 2 != n) {
+            Debug::LogError("mesh " + path + ": \"uv\" is not one [u, v] per vertex");
+            return nullptr;
+        }
+        std::vector<Vector2> uvs;
+        for (std::size_t i = 0; i < n; ++i) uvs.emplace_back(uv[2 * i], uv[2 * i + 1]);
+        mesh->SetUvs(0, uvs);
+    }
+    if (json.contains("colors")) {
+        std::vector<Color> colors;
+        for (auto& c : json["colors"].is_array() ? json["colors"] : nlohmann::json::array()) {
+            Color parsed;
+            if (c.is_string() && ColorUtility::TryParseHtmlString(c.get<std::string>(), parsed)) colors.push_back(parsed);
+        }
+        if (colors.size() != n) {
+            Debug::LogError("mesh " + path + ": \"colors\" is not one colour text per vertex");
+            return nullptr;
+        }
+        mesh->SetColors(colors);
+    }
+    std::vector<int> triangles;
+    const auto& t = json.value("triangles", nlohmann::json());
+    bool ok = t.is_array() && t.size() % 3 == 0;
+    for (std::size_t i = 0; ok && i < t.size(); ++i) {
+        ok = t[i].is_number_integer() && t[i].get<std::int64_t>() >= 0 && t[i].get<std::int64_t>() < static_cast<std::int64_t>(n);
+        if (ok) triangles.push_back(t[i].get<int>());
+    }
+    if (!ok) {
+        Debug::LogError("mesh " + path + ": \"triangles\" is not a list of vertex indices, three a triangle");
+        return nullptr;
+    }
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture2D.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,5 +31,9 @@ std::shared_ptr<Sprite> SpriteOfWhole(std::shared_ptr<Texture2D> texture, float 
 /// otherwise, see SvgImport); Load<Material>(name) reads
 /// ".mat" or ".json" as above.
 std::shared_ptr<Material> LoadMaterial(const std::string& path);
+/// A JSON mesh: {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "colors": ["#RRGGBBAA", ...],
+/// "triangles": [i, ...]}; "uv" and "colors" optional, each as long as "vertices". Named after the file,
+/// bounds computed. nullptr, logged, for anything else. As a resource: Load<Mesh>(name) reads ".mesh.json".
+std::shared_ptr<Mesh> LoadMesh(const std::string& path);
 
 } // namespace engine

@@ -3,7 +3,6 @@
 
 #include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
-#include "engine/reflect/Json.h"
 
 namespace engine {
 
@@ -107,37 +106,6 @@ void Mesh::RecalculateNormals() {
     }
     for (Vector3& n : normals_) n = n.Normalized();
 }
-
-namespace {
-
-// {"vertices": [[x, y, z], ...], "uv": [[u, v], ...], "triangles": [i, ...]}; a mesh file holds no more.
-std::shared_ptr<Mesh> LoadMeshFile(const std::filesystem::path& path) {
-    auto text = Files::ReadText(path);
-    if (!text) return nullptr;
-    const Json json = ParseOutsideJson<Json>(*text, path.string());
-    if (!json.is_object()) return nullptr;
-    auto mesh = std::make_shared<Mesh>();
-    mesh->SetName(path.stem().string());
-    try {
-        std::vector<Vector3> vertices;
-        for (const auto& v : json.value("vertices", Json::array())) vertices.push_back({v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()});
-        std::vector<Vector2> uvs;
-        for (const auto& v : json.value("uv", Json::array())) uvs.push_back({v.at(0).get<float>(), v.at(1).get<float>()});
-        const auto triangles = json.value("triangles", std::vector<int>{});
-        mesh->SetVertices(vertices);
-        if (!uvs.empty()) mesh->SetUvs(0, uvs);
-        mesh->SetTriangles(triangles);
-    } catch (const Json::exception& e) {
-        Debug::LogError("The mesh " + path.string() + " cannot be read: " + e.what());
-        return nullptr;
-    }
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
-const bool kMeshKind = (Resources::RegisterLoader<Mesh>("meshes", {".mesh.json"}, &LoadMeshFile), true);
-
-} // namespace
 
 } // namespace engine
 

@@ -70,6 +70,8 @@ bool IsWhiteSpace(CodePoint cp) {
 
 CodePoint ToLower(CodePoint cp) { return static_cast<CodePoint>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))); }
 
+CodePoint ToUpper(CodePoint cp) { return static_cast<CodePoint>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp))); }
+
 CodePoint CaseFold(CodePoint cp) {
     // Simple folding is lower-casing for every letter with a one-to-one mapping, plus the few
     // letters whose folded form differs from their lower case.
@@ -91,6 +93,7 @@ std::string MapEach(std::string_view text, F f) {
 } // namespace
 
 std::string ToLower(std::string_view text) { return MapEach(text, [](CodePoint cp) { return ToLower(cp); }); }
+std::string ToUpper(std::string_view text) { return MapEach(text, [](CodePoint cp) { return ToUpper(cp); }); }
 std::string CaseFold(std::string_view text) { return MapEach(text, [](CodePoint cp) { return CaseFold(cp); }); }
 
 std::string_view Trim(std::string_view text) {

@@ -27,6 +27,8 @@ bool IsWhiteSpace(CodePoint cp);
 /// One-to-one mappings, so code-point indices survive the change.
 CodePoint ToLower(CodePoint cp);
 std::string ToLower(std::string_view text);
+CodePoint ToUpper(CodePoint cp);
+std::string ToUpper(std::string_view text);
 /// Simple case folding, one code point to one, for comparisons that ignore case.
 CodePoint CaseFold(CodePoint cp);
 std::string CaseFold(std::string_view text);

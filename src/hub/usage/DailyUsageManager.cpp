@@ -54,8 +54,11 @@ void DailyUsageManager::Start() {
 
 void DailyUsageManager::OnDestroy() {
     if (auto* sessions = sessions_.Get()) sessions->LoggedInChanged.Remove(loggedInChanged_);
-    // While the day's record is still being read there is nothing of ours to write over it.
-    if (started_ && !readPending_) PersistDailyUsage();
+    // While the day's record is still being read there is nothing of ours to write over it; without a
+    // student's session there is no student whose record it is.
+    const auto* sessions = StudentSessionManager::Instance();
+    const bool student = sessions && sessions->Session() && !StudentSessionManager::IsDemoSession();
+    if (started_ && !readPending_ && student) PersistDailyUsage();
 }
 
 void DailyUsageManager::Update() {
@@ -176,7 +179,8 @@ void DailyUsageManager::UseLimits(int daily, int unit) {
 
 void DailyUsageManager::FetchUsageLimits() {
     const auto* sessions = StudentSessionManager::Instance();
-    if (!sessions || !sessions->Session()) return;
+    // A demo session has no account to ask for and its usage rule reads no limits.
+    if (!sessions || !sessions->Session() || StudentSessionManager::IsDemoSession()) return;
     engine::Ref<DailyUsageManager> self(this);
     ServiceManager::Read(
         LimitsUrl(sessions->Session()->StudentID),

@@ -5,7 +5,10 @@
 #include "engine/scene/PersistentCall.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneSource.h"
+#include "engine/text/Text.h"
 #include "engine/transform/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +336,35 @@ TEST(SceneFile, TransformPoseSurvivesInstantiateAndSave) {
     ASSERT_NE(cloneRect, nullptr);
     EXPECT_EQ(cloneRect->SizeDelta(), engine::Vector2(40, 20));
     EXPECT_EQ(cloneRect->AnchoredPosition(), engine::Vector2(5, 6));
+}
+
+// Templates are copied with Instantiate: a copy that came back white, unsized and empty would show
+// nothing of the template it was made from.
+TEST(SceneFile, DrawingSettingsSurviveInstantiate) {
+    TestWorld w;
+    auto* original = w.Create("Card");
+    original->AddComponent<engine::RectTransform>();
+    auto* group = original->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.5f);
+    auto* label = w.Create("Label", original);
+    label->AddComponent<engine::RectTransform>();
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("cat");
+    text->SetFontSize(40);
+    text->SetColor(engine::Color(1, 0, 0, 1));
+    auto* picture = w.Create("Picture", original);
+    picture->AddComponent<engine::RectTransform>();
+    auto* image = picture->AddComponent<engine::Image>();
+    image->SetColor(engine::Color(0, 0, 1, 0.5f));
+    image->SetFillAmount(0.25f);
+
+    auto* clone = engine::Instantiate(original);
+    EXPECT_FLOAT_EQ(clone->GetComponent<engine::CanvasGroup>()->Alpha(), 0.5f);
+    auto* cloneText = clone->Find("Label")->GetComponent<engine::Text>();
+    EXPECT_EQ(cloneText->GetText(), "cat");
+    EXPECT_EQ(cloneText->FontSize(), 40);
+    EXPECT_EQ(cloneText->GetColor(), engine::Color(1, 0, 0, 1));
+    auto* cloneImage = clone->Find("Picture")->GetComponent<engine::Image>();
+    EXPECT_EQ(cloneImage->GetColor(), engine::Color(0, 0, 1, 0.5f));
+    EXPECT_FLOAT_EQ(cloneImage->FillAmount(), 0.25f);
 }

@@ -131,6 +131,6 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) const {
 ZS_REFLECT(engine::Graphic) {
     using engine::Graphic;
     type.Base<engine::Behaviour>()
-        .Property("Color", &Graphic::GetColor, &Graphic::SetColor)
-        .Property("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+        .SerializedProperty("Color", &Graphic::GetColor, &Graphic::SetColor)
+        .SerializedProperty("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
 }

@@ -120,13 +120,13 @@ ZS_REFLECT(engine::PolylineRenderer) {
     using engine::PolylineRenderer;
     type.Base<engine::Renderer>()
         .Property("PositionCount", &PolylineRenderer::PositionCount, &PolylineRenderer::SetPositionCount)
-        .Property("StartWidth", &PolylineRenderer::StartWidth, &PolylineRenderer::SetStartWidth)
-        .Property("EndWidth", &PolylineRenderer::EndWidth, &PolylineRenderer::SetEndWidth)
-        .Property("WidthMultiplier", &PolylineRenderer::WidthMultiplier, &PolylineRenderer::SetWidthMultiplier)
-        .Property("StartColor", &PolylineRenderer::StartColor, &PolylineRenderer::SetStartColor)
-        .Property("EndColor", &PolylineRenderer::EndColor, &PolylineRenderer::SetEndColor)
-        .Property("NumCapVertices", &PolylineRenderer::NumCapVertices, &PolylineRenderer::SetNumCapVertices)
-        .Property("NumCornerVertices", &PolylineRenderer::NumCornerVertices, &PolylineRenderer::SetNumCornerVertices)
+        .SerializedProperty("StartWidth", &PolylineRenderer::StartWidth, &PolylineRenderer::SetStartWidth)
+        .SerializedProperty("EndWidth", &PolylineRenderer::EndWidth, &PolylineRenderer::SetEndWidth)
+        .SerializedProperty("WidthMultiplier", &PolylineRenderer::WidthMultiplier, &PolylineRenderer::SetWidthMultiplier)
+        .SerializedProperty("StartColor", &PolylineRenderer::StartColor, &PolylineRenderer::SetStartColor)
+        .SerializedProperty("EndColor", &PolylineRenderer::EndColor, &PolylineRenderer::SetEndColor)
+        .SerializedProperty("NumCapVertices", &PolylineRenderer::NumCapVertices, &PolylineRenderer::SetNumCapVertices)
+        .SerializedProperty("NumCornerVertices", &PolylineRenderer::NumCornerVertices, &PolylineRenderer::SetNumCornerVertices)
         .Method("GetPosition", &PolylineRenderer::GetPosition)
         .Method("SetPosition", &PolylineRenderer::SetPosition);
 }
@@ -134,18 +134,18 @@ ZS_REFLECT(engine::PolylineRenderer) {
 ZS_REFLECT(engine::LineRenderer) {
     using engine::LineRenderer;
     type.Base<engine::PolylineRenderer>()
-        .Property("Loop", &LineRenderer::Loop, &LineRenderer::SetLoop)
-        .Property("UseWorldSpace", &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace)
-        .Property("Positions", [](const LineRenderer& l) { return l.Positions(); },
+        .SerializedProperty("Loop", &LineRenderer::Loop, &LineRenderer::SetLoop)
+        .SerializedProperty("UseWorldSpace", &LineRenderer::UseWorldSpace, &LineRenderer::SetUseWorldSpace)
+        .SerializedProperty("Positions", [](const LineRenderer& l) { return l.Positions(); },
                   [](LineRenderer& l, const std::vector<engine::Vector3>& p) { l.SetPositions(p); });
 }
 
 ZS_REFLECT(engine::TrailRenderer) {
     using engine::TrailRenderer;
     type.Base<engine::PolylineRenderer>()
-        .Property("Time", &TrailRenderer::Time, &TrailRenderer::SetTime)
-        .Property("MinVertexDistance", &TrailRenderer::MinVertexDistance, &TrailRenderer::SetMinVertexDistance)
-        .Property("Emitting", &TrailRenderer::Emitting, &TrailRenderer::SetEmitting)
+        .SerializedProperty("Time", &TrailRenderer::Time, &TrailRenderer::SetTime)
+        .SerializedProperty("MinVertexDistance", &TrailRenderer::MinVertexDistance, &TrailRenderer::SetMinVertexDistance)
+        .SerializedProperty("Emitting", &TrailRenderer::Emitting, &TrailRenderer::SetEmitting)
         .Method("Clear", &TrailRenderer::Clear)
         .Method("AddPosition", &TrailRenderer::AddPosition);
 }

@@ -28,7 +28,7 @@ bool MeshRenderer::IsVisible() const {
 ZS_REFLECT(engine::MeshFilter) {
     using engine::MeshFilter;
     type.Base<engine::Component>()
-        .Property("SharedMesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh)
+        .SerializedProperty("SharedMesh", &MeshFilter::SharedMesh, &MeshFilter::SetSharedMesh)
         .Property("Mesh", &MeshFilter::GetMesh, &MeshFilter::SetSharedMesh);
 }
 

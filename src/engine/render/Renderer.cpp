@@ -32,12 +32,12 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 ZS_REFLECT(engine::Renderer) {
     using engine::Renderer;
     type.Base<engine::Behaviour>()
-        .Property("SortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
-        .Property("SortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
-        .Property("SharedMaterial", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial)
+        .SerializedProperty("SortingLayerName", &Renderer::SortingLayerName, &Renderer::SetSortingLayerName)
+        .SerializedProperty("SortingOrder", &Renderer::SortingOrder, &Renderer::SetSortingOrder)
+        .SerializedProperty("SharedMaterial", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial)
         .Property("Material", &Renderer::GetMaterial, &Renderer::SetSharedMaterial)
         .Property("Bounds", &Renderer::WorldBounds)
-        .Property("ShadowCasting", &Renderer::ShadowCasting, &Renderer::SetShadowCasting)
-        .Property("ReceiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows)
+        .SerializedProperty("ShadowCasting", &Renderer::ShadowCasting, &Renderer::SetShadowCasting)
+        .SerializedProperty("ReceiveShadows", &Renderer::ReceiveShadows, &Renderer::SetReceiveShadows)
         .Property("IsVisible", &Renderer::IsVisible);
 }

@@ -5,6 +5,6 @@
 ZS_REFLECT(engine::SortingGroup) {
     using engine::SortingGroup;
     type.Base<engine::Behaviour>()
-        .Property("SortingLayerName", &SortingGroup::SortingLayerName, &SortingGroup::SetSortingLayerName)
-        .Property("SortingOrder", &SortingGroup::SortingOrder, &SortingGroup::SetSortingOrder);
+        .SerializedProperty("SortingLayerName", &SortingGroup::SortingLayerName, &SortingGroup::SetSortingLayerName)
+        .SerializedProperty("SortingOrder", &SortingGroup::SortingOrder, &SortingGroup::SetSortingOrder);
 }

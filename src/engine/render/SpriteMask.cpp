@@ -21,6 +21,6 @@ void SpriteMask::OnDisable() { std::erase(MaskList(), this); }
 ZS_REFLECT(engine::SpriteMask) {
     using engine::SpriteMask;
     type.Base<engine::Behaviour>()
-        .Property("Sprite", &SpriteMask::GetSprite, &SpriteMask::SetSprite)
-        .Property("AlphaCutoff", &SpriteMask::AlphaCutoff, &SpriteMask::SetAlphaCutoff);
+        .SerializedProperty("Sprite", &SpriteMask::GetSprite, &SpriteMask::SetSprite)
+        .SerializedProperty("AlphaCutoff", &SpriteMask::AlphaCutoff, &SpriteMask::SetAlphaCutoff);
 }

@@ -23,9 +23,9 @@ ZS_REFLECT(engine::SpriteMaskInteraction) {
 ZS_REFLECT(engine::SpriteRenderer) {
     using engine::SpriteRenderer;
     type.Base<engine::Renderer>()
-        .Property("Sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
-        .Property("Color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
-        .Property("FlipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX)
-        .Property("FlipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY)
-        .Property("MaskInteraction", &SpriteRenderer::MaskInteraction, &SpriteRenderer::SetMaskInteraction);
+        .SerializedProperty("Sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
+        .SerializedProperty("Color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor)
+        .SerializedProperty("FlipX", &SpriteRenderer::FlipX, &SpriteRenderer::SetFlipX)
+        .SerializedProperty("FlipY", &SpriteRenderer::FlipY, &SpriteRenderer::SetFlipY)
+        .SerializedProperty("MaskInteraction", &SpriteRenderer::MaskInteraction, &SpriteRenderer::SetMaskInteraction);
 }

@@ -42,13 +42,13 @@ ZS_REFLECT(engine::TextAlignment) {
 ZS_REFLECT(engine::TextMesh) {
     using engine::TextMesh;
     type.Base<engine::Renderer>()
-        .Property("Text", &TextMesh::GetText, &TextMesh::SetText)
-        .Property("Font", &TextMesh::GetFont, &TextMesh::SetFont)
-        .Property("FontSize", &TextMesh::FontSize, &TextMesh::SetFontSize)
-        .Property("CharacterSize", &TextMesh::CharacterSize, &TextMesh::SetCharacterSize)
-        .Property("Anchor", &TextMesh::Anchor, &TextMesh::SetAnchor)
-        .Property("Alignment", &TextMesh::Alignment, &TextMesh::SetAlignment)
-        .Property("LineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing)
-        .Property("RichText", &TextMesh::RichText, &TextMesh::SetRichText)
-        .Property("Color", &TextMesh::GetColor, &TextMesh::SetColor);
+        .SerializedProperty("Text", &TextMesh::GetText, &TextMesh::SetText)
+        .SerializedProperty("Font", &TextMesh::GetFont, &TextMesh::SetFont)
+        .SerializedProperty("FontSize", &TextMesh::FontSize, &TextMesh::SetFontSize)
+        .SerializedProperty("CharacterSize", &TextMesh::CharacterSize, &TextMesh::SetCharacterSize)
+        .SerializedProperty("Anchor", &TextMesh::Anchor, &TextMesh::SetAnchor)
+        .SerializedProperty("Alignment", &TextMesh::Alignment, &TextMesh::SetAlignment)
+        .SerializedProperty("LineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing)
+        .SerializedProperty("RichText", &TextMesh::RichText, &TextMesh::SetRichText)
+        .SerializedProperty("Color", &TextMesh::GetColor, &TextMesh::SetColor);
 }

@@ -125,12 +125,12 @@ ZS_REFLECT(engine::CanvasRenderMode) {
 ZS_REFLECT(engine::Canvas) {
     using engine::Canvas;
     type.Base<engine::Behaviour>()
-        .Property("RenderMode", &Canvas::RenderMode, &Canvas::SetRenderMode)
-        .Property("WorldCamera", &Canvas::WorldCamera, &Canvas::SetWorldCamera)
-        .Property("PlaneDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance)
-        .Property("SortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
-        .Property("SortingLayerName", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName)
-        .Property("OverrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting)
+        .SerializedProperty("RenderMode", &Canvas::RenderMode, &Canvas::SetRenderMode)
+        .SerializedProperty("WorldCamera", &Canvas::WorldCamera, &Canvas::SetWorldCamera)
+        .SerializedProperty("PlaneDistance", &Canvas::PlaneDistance, &Canvas::SetPlaneDistance)
+        .SerializedProperty("SortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
+        .SerializedProperty("SortingLayerName", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName)
+        .SerializedProperty("OverrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting)
         .Property("ScaleFactor", &Canvas::ScaleFactor, &Canvas::SetScaleFactor)
         .Property("ReferencePixelsPerUnit", &Canvas::ReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
         .Property("IsRootCanvas", &Canvas::IsRootCanvas)

@@ -52,8 +52,8 @@ bool CanvasGroup::GroupBlocksRaycasts(const SceneObject* object) {
 ZS_REFLECT(engine::CanvasGroup) {
     using engine::CanvasGroup;
     type.Base<engine::Behaviour>()
-        .Property("Alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
-        .Property("Interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable)
-        .Property("BlocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
-        .Property("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
+        .SerializedProperty("Alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
+        .SerializedProperty("Interactable", &CanvasGroup::Interactable, &CanvasGroup::SetInteractable)
+        .SerializedProperty("BlocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
+        .SerializedProperty("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
 }

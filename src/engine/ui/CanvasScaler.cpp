@@ -90,14 +90,14 @@ ZS_REFLECT(engine::CanvasScaler::Unit) {
 ZS_REFLECT(engine::CanvasScaler) {
     using engine::CanvasScaler;
     type.Base<engine::Behaviour>()
-        .Property("UiScaleMode", &CanvasScaler::UiScaleMode, &CanvasScaler::SetUiScaleMode)
-        .Property("ScaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
-        .Property("ReferenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
-        .Property("ScreenMatchMode", &CanvasScaler::MatchMode, &CanvasScaler::SetMatchMode)
-        .Property("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
-        .Property("PhysicalUnit", &CanvasScaler::PhysicalUnit, &CanvasScaler::SetPhysicalUnit)
-        .Property("FallbackScreenDpi", &CanvasScaler::FallbackScreenDpi, &CanvasScaler::SetFallbackScreenDpi)
-        .Property("DefaultSpriteDpi", &CanvasScaler::DefaultSpriteDpi, &CanvasScaler::SetDefaultSpriteDpi)
-        .Property("ReferencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
+        .SerializedProperty("UiScaleMode", &CanvasScaler::UiScaleMode, &CanvasScaler::SetUiScaleMode)
+        .SerializedProperty("ScaleFactor", &CanvasScaler::ScaleFactor, &CanvasScaler::SetScaleFactor)
+        .SerializedProperty("ReferenceResolution", &CanvasScaler::ReferenceResolution, &CanvasScaler::SetReferenceResolution)
+        .SerializedProperty("ScreenMatchMode", &CanvasScaler::MatchMode, &CanvasScaler::SetMatchMode)
+        .SerializedProperty("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight)
+        .SerializedProperty("PhysicalUnit", &CanvasScaler::PhysicalUnit, &CanvasScaler::SetPhysicalUnit)
+        .SerializedProperty("FallbackScreenDpi", &CanvasScaler::FallbackScreenDpi, &CanvasScaler::SetFallbackScreenDpi)
+        .SerializedProperty("DefaultSpriteDpi", &CanvasScaler::DefaultSpriteDpi, &CanvasScaler::SetDefaultSpriteDpi)
+        .SerializedProperty("ReferencePixelsPerUnit", &CanvasScaler::ReferencePixelsPerUnit,
                   &CanvasScaler::SetReferencePixelsPerUnit);
 }

@@ -85,8 +85,8 @@ ZS_REFLECT(engine::ContentSizeFitter::FitMode) {
 ZS_REFLECT(engine::ContentSizeFitter) {
     using F = engine::ContentSizeFitter;
     type.Base<engine::Behaviour>()
-        .Property("HorizontalFit", &F::HorizontalFit, &F::SetHorizontalFit)
-        .Property("VerticalFit", &F::VerticalFit, &F::SetVerticalFit);
+        .SerializedProperty("HorizontalFit", &F::HorizontalFit, &F::SetHorizontalFit)
+        .SerializedProperty("VerticalFit", &F::VerticalFit, &F::SetVerticalFit);
 }
 
 ZS_REFLECT(engine::AspectRatioFitter::AspectMode) {
@@ -102,6 +102,6 @@ ZS_REFLECT(engine::AspectRatioFitter::AspectMode) {
 ZS_REFLECT(engine::AspectRatioFitter) {
     using F = engine::AspectRatioFitter;
     type.Base<engine::Behaviour>()
-        .Property("AspectMode", &F::GetAspectMode, &F::SetAspectMode)
-        .Property("AspectRatio", &F::AspectRatio, &F::SetAspectRatio);
+        .SerializedProperty("AspectMode", &F::GetAspectMode, &F::SetAspectMode)
+        .SerializedProperty("AspectRatio", &F::AspectRatio, &F::SetAspectRatio);
 }

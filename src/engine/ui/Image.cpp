@@ -142,13 +142,13 @@ ZS_REFLECT(engine::Image::FillMethod) {
 ZS_REFLECT(engine::Image) {
     using engine::Image;
     type.Base<engine::Graphic>()
-        .Property("Sprite", &Image::GetSprite, &Image::SetSprite)
-        .Property("Type", &Image::GetType, &Image::SetType)
-        .Property("FillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
-        .Property("FillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
-        .Property("FillAmount", &Image::FillAmount, &Image::SetFillAmount)
-        .Property("PreserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect)
-        .Property("AlphaHitTestMinimumThreshold", &Image::AlphaHitTestMinimumThreshold,
+        .SerializedProperty("Sprite", &Image::GetSprite, &Image::SetSprite)
+        .SerializedProperty("Type", &Image::GetType, &Image::SetType)
+        .SerializedProperty("FillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
+        .SerializedProperty("FillOrigin", &Image::FillOrigin, &Image::SetFillOrigin)
+        .SerializedProperty("FillAmount", &Image::FillAmount, &Image::SetFillAmount)
+        .SerializedProperty("PreserveAspect", &Image::PreserveAspect, &Image::SetPreserveAspect)
+        .SerializedProperty("AlphaHitTestMinimumThreshold", &Image::AlphaHitTestMinimumThreshold,
                   &Image::SetAlphaHitTestMinimumThreshold)
         .Method("SetNativeSize", &Image::SetNativeSize);
 }
@@ -156,7 +156,7 @@ ZS_REFLECT(engine::Image) {
 ZS_REFLECT(engine::RawImage) {
     using engine::RawImage;
     type.Base<engine::Graphic>()
-        .Property("Texture", &RawImage::Texture, &RawImage::SetTexture)
-        .Property("UvRect", &RawImage::UvRect, &RawImage::SetUvRect)
+        .SerializedProperty("Texture", &RawImage::Texture, &RawImage::SetTexture)
+        .SerializedProperty("UvRect", &RawImage::UvRect, &RawImage::SetUvRect)
         .Method("SetNativeSize", &RawImage::SetNativeSize);
 }

@@ -95,7 +95,7 @@ ZS_REFLECT(engine::InputField) {
         .Field("onValueChanged", &InputField::onValueChanged)
         .Field("onEndEdit", &InputField::onEndEdit)
         .Property("Text", &InputField::Text, &InputField::SetText)
-        .Property("CharacterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
+        .SerializedProperty("CharacterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
         .Property("IsFocused", &InputField::IsFocused)
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
         .Method("ActivateInputField", &InputField::ActivateInputField)

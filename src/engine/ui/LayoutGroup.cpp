@@ -201,8 +201,8 @@ ZS_REFLECT(engine::RectOffset) {
 ZS_REFLECT(engine::LayoutGroup) {
     using engine::LayoutGroup;
     type.Base<engine::Behaviour>()
-        .Property("Padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
-        .Property("ChildAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment)
+        .SerializedProperty("Padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
+        .SerializedProperty("ChildAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment)
         .Property("PreferredSize", &LayoutGroup::PreferredSize)
         .Method("SetDirty", &LayoutGroup::SetDirty)
         .Method("Rebuild", &LayoutGroup::Rebuild);
@@ -211,14 +211,14 @@ ZS_REFLECT(engine::LayoutGroup) {
 ZS_REFLECT(engine::HorizontalOrVerticalLayoutGroup) {
     using G = engine::HorizontalOrVerticalLayoutGroup;
     type.Base<engine::LayoutGroup>()
-        .Property("Spacing", &G::Spacing, &G::SetSpacing)
-        .Property("ChildControlWidth", &G::ChildControlWidth,
+        .SerializedProperty("Spacing", &G::Spacing, &G::SetSpacing)
+        .SerializedProperty("ChildControlWidth", &G::ChildControlWidth,
                   [](G& g, bool v) { g.SetChildControl(v, g.ChildControlHeight()); })
-        .Property("ChildControlHeight", &G::ChildControlHeight,
+        .SerializedProperty("ChildControlHeight", &G::ChildControlHeight,
                   [](G& g, bool v) { g.SetChildControl(g.ChildControlWidth(), v); })
-        .Property("ChildForceExpandWidth", &G::ChildForceExpandWidth,
+        .SerializedProperty("ChildForceExpandWidth", &G::ChildForceExpandWidth,
                   [](G& g, bool v) { g.SetChildForceExpand(v, g.ChildForceExpandHeight()); })
-        .Property("ChildForceExpandHeight", &G::ChildForceExpandHeight,
+        .SerializedProperty("ChildForceExpandHeight", &G::ChildForceExpandHeight,
                   [](G& g, bool v) { g.SetChildForceExpand(g.ChildForceExpandWidth(), v); });
 }
 
@@ -241,8 +241,8 @@ ZS_REFLECT(engine::GridLayoutGroup::Constraint) {
 ZS_REFLECT(engine::GridLayoutGroup) {
     using G = engine::GridLayoutGroup;
     type.Base<engine::LayoutGroup>()
-        .Property("CellSize", &G::CellSize, &G::SetCellSize)
-        .Property("Spacing", &G::Spacing, &G::SetSpacing)
-        .Property("Constraint", &G::GetConstraint, &G::SetConstraint)
-        .Property("ConstraintCount", &G::ConstraintCount, &G::SetConstraintCount);
+        .SerializedProperty("CellSize", &G::CellSize, &G::SetCellSize)
+        .SerializedProperty("Spacing", &G::Spacing, &G::SetSpacing)
+        .SerializedProperty("Constraint", &G::GetConstraint, &G::SetConstraint)
+        .SerializedProperty("ConstraintCount", &G::ConstraintCount, &G::SetConstraintCount);
 }

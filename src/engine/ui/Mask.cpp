@@ -14,6 +14,6 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint) const {
 
 ZS_REFLECT(engine::Mask) {
     using engine::Mask;
-    type.Base<engine::Behaviour>().Property("ShowMaskGraphic", &Mask::ShowMaskGraphic,
+    type.Base<engine::Behaviour>().SerializedProperty("ShowMaskGraphic", &Mask::ShowMaskGraphic,
                                             &Mask::SetShowMaskGraphic);
 }

@@ -289,10 +289,10 @@ ZS_REFLECT(engine::Scrollbar) {
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Scrollbar::onValueChanged)
         .Property("Value", &Scrollbar::Value, &Scrollbar::SetValue)
-        .Property("Size", &Scrollbar::Size, &Scrollbar::SetSize)
-        .Property("NumberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
-        .Property("Direction", &Scrollbar::GetDirection, &Scrollbar::SetDirection)
-        .Property("HandleRect", &Scrollbar::HandleRect, &Scrollbar::SetHandleRect)
+        .SerializedProperty("Size", &Scrollbar::Size, &Scrollbar::SetSize)
+        .SerializedProperty("NumberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
+        .SerializedProperty("Direction", &Scrollbar::GetDirection, &Scrollbar::SetDirection)
+        .SerializedProperty("HandleRect", &Scrollbar::HandleRect, &Scrollbar::SetHandleRect)
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
 }
 
@@ -300,16 +300,16 @@ ZS_REFLECT(engine::ScrollRect) {
     using engine::ScrollRect;
     type.Base<engine::Behaviour>()
         .Field("onValueChanged", &ScrollRect::onValueChanged)
-        .Property("Content", &ScrollRect::Content, &ScrollRect::SetContent)
-        .Property("Viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
-        .Property("Horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal)
-        .Property("Vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical)
-        .Property("Inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia)
-        .Property("DecelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate)
+        .SerializedProperty("Content", &ScrollRect::Content, &ScrollRect::SetContent)
+        .SerializedProperty("Viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
+        .SerializedProperty("Horizontal", &ScrollRect::Horizontal, &ScrollRect::SetHorizontal)
+        .SerializedProperty("Vertical", &ScrollRect::Vertical, &ScrollRect::SetVertical)
+        .SerializedProperty("Inertia", &ScrollRect::Inertia, &ScrollRect::SetInertia)
+        .SerializedProperty("DecelerationRate", &ScrollRect::DecelerationRate, &ScrollRect::SetDecelerationRate)
         .Property("Velocity", &ScrollRect::Velocity, &ScrollRect::SetVelocity)
-        .Property("HorizontalScrollbar", &ScrollRect::HorizontalScrollbar,
+        .SerializedProperty("HorizontalScrollbar", &ScrollRect::HorizontalScrollbar,
                   &ScrollRect::SetHorizontalScrollbar)
-        .Property("VerticalScrollbar", &ScrollRect::VerticalScrollbar, &ScrollRect::SetVerticalScrollbar)
+        .SerializedProperty("VerticalScrollbar", &ScrollRect::VerticalScrollbar, &ScrollRect::SetVerticalScrollbar)
         .Property("NormalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition)
         .Property("HorizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition,
                   &ScrollRect::SetHorizontalNormalizedPosition)

@@ -191,10 +191,10 @@ ZS_REFLECT(engine::Selectable::SelectionState) {
 ZS_REFLECT(engine::Selectable) {
     using engine::Selectable;
     type.Base<engine::Behaviour>()
-        .Property("Interactable", &Selectable::Interactable, &Selectable::SetInteractable)
-        .Property("Colors", &Selectable::Colors, &Selectable::SetColors)
-        .Property("Transition", &Selectable::GetTransition, &Selectable::SetTransition)
-        .Property("TargetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic)
+        .SerializedProperty("Interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+        .SerializedProperty("Colors", &Selectable::Colors, &Selectable::SetColors)
+        .SerializedProperty("Transition", &Selectable::GetTransition, &Selectable::SetTransition)
+        .SerializedProperty("TargetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic)
         .Property("CurrentSelectionState", &Selectable::CurrentSelectionState)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);

@@ -204,5 +204,5 @@ ZS_REFLECT(engine::VectorSprite) {
 
 ZS_REFLECT(engine::SvgImage) {
     using engine::SvgImage;
-    type.Base<engine::Graphic>().Property("Sprite", &SvgImage::GetSprite, &SvgImage::SetSprite);
+    type.Base<engine::Graphic>().SerializedProperty("Sprite", &SvgImage::GetSprite, &SvgImage::SetSprite);
 }

@@ -40,6 +40,6 @@ ZS_REFLECT(engine::Toggle) {
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Property("IsOn", &Toggle::IsOn, &Toggle::SetIsOn)
-        .Property("Graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
+        .SerializedProperty("Graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }

@@ -15,6 +15,7 @@ pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
 # Only to route the ALSA library's own error lines into our log; SDL loads ALSA itself.
 pkg_check_modules(ALSA IMPORTED_TARGET alsa)
 find_package(box2d 2.4 REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Window, input and drawing: SDL2 and OpenGL through libepoxy (EGL for display-less contexts).
 pkg_check_modules(ZS_DISPLAY REQUIRED IMPORTED_TARGET sdl2 epoxy egl)
 # Video decoding (the decoder thread of the media player).
@@ -25,6 +26,7 @@ function(zs_link_engine target)
     PkgConfig::ZS_IMAGING PkgConfig::ZS_STB)
   target_link_libraries(${target} PUBLIC PkgConfig::SNDFILE)
   target_link_libraries(${target} PUBLIC box2d::box2d)
+  target_link_libraries(${target} PUBLIC PkgConfig::BULLET)
   target_link_libraries(${target} PUBLIC PkgConfig::ZS_RSVG)
   target_link_libraries(${target} PRIVATE PkgConfig::CURL)
   target_link_libraries(${target} PUBLIC OpenSSL::Crypto)

@@ -2,6 +2,7 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/platform/FrameSettings.h"
 #include "engine/platform/Platform.h"
@@ -44,6 +45,7 @@ struct ProcessState::Pieces {
     float screenDpi = 0;
     bool fullScreen = false;
     engine::Vector2 gravity;
+    engine::Vector3 gravity3D;
     std::vector<std::string> layerNames;
     std::vector<int> collisionMasks;
     std::vector<std::string> tags;
@@ -84,6 +86,7 @@ ProcessState ProcessState::Capture() {
     p.screenDpi = engine::Screen::Dpi();
     p.fullScreen = engine::Screen::FullScreen();
     p.gravity = engine::Physics2DSettings::Gravity();
+    p.gravity3D = engine::Physics::Gravity();
     for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer) {
         p.layerNames.push_back(engine::LayerMask::LayerToName(layer));
         p.collisionMasks.push_back(engine::Physics2DSettings::GetLayerCollisionMask(layer));
@@ -126,6 +129,7 @@ void ProcessState::Restore() const {
     engine::Screen::SetDpi(p.screenDpi);
     engine::Screen::SetFullScreen(p.fullScreen);
     engine::Physics2DSettings::Reset();
+    engine::Physics::SetGravity(p.gravity3D);
     ZestLib::AudioCaptureBase::SetFlags(p.captureFlags);
     engine::Platform::SetFacts(p.platform);
     engine::Platform::SetLauncher(p.launcher);
@@ -170,7 +174,7 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.screenWidth == o.screenWidth && p.screenHeight == o.screenHeight && p.screenDpi == o.screenDpi &&
               p.fullScreen == o.fullScreen,
           "screen");
-    check(p.gravity == o.gravity && p.layerNames == o.layerNames &&
+    check(p.gravity == o.gravity && p.gravity3D == o.gravity3D && p.layerNames == o.layerNames &&
               p.collisionMasks == o.collisionMasks && p.tags == o.tags,
           "physics settings");
     check(p.captureFlags.firstTime == o.captureFlags.firstTime &&

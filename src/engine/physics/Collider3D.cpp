@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/MouseMessages.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld3D.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
@@ -57,20 +59,45 @@ std::optional<RaycastHit> RayBox(const Ray& ray, Vector3 min, Vector3 max, const
     return hit;
 }
 
+// The nearest hit of the ray on the sphere, or nullopt; a ray starting inside is left to the caller.
+std::optional<float> RaySphere(const Ray& ray, Vector3 c, float r) {
+    const Vector3 m = ray.origin - c;
+    const float b = Vector3::Dot(m, ray.direction), cc = m.SqrMagnitude() - r * r, disc = b * b - cc;
+    if (disc < 0) return std::nullopt;
+    const float t = -b - std::sqrt(disc);
+    if (t < 0) return std::nullopt;
+    return t;
+}
+
+Vector3 ClosestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
+    const Vector3 ab = b - a;
+    const float len2 = ab.SqrMagnitude();
+    const float t = len2 > 0 ? std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+
 } // namespace
 
 Collider::~Collider() {
     Remove(this);
+    if (auto* physics = PhysicsWorld3D::Find(GetWorld())) physics->RemoveCollider(this);
 }
 
 void Collider::OnEnable() {
     World* world = GetWorld();
     world->Subsystem<Colliders3D>().items.push_back(this);
     MouseMessages::Ensure(*world);
+    PhysicsWorld3D::Get(world).AddCollider(this);
 }
 
 void Collider::OnDisable() {
     Remove(this);
+    if (auto* physics = PhysicsWorld3D::Find(GetWorld())) physics->RemoveCollider(this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    auto* physics = PhysicsWorld3D::Find(GetWorld());
+    return physics ? physics->AttachedBody(this) : nullptr;
 }
 
 Bounds BoxCollider::GetBounds() const {
@@ -124,6 +151,67 @@ std::optional<RaycastHit> SphereCollider::Raycast(const Ray& ray, float maxDista
     return hit;
 }
 
+float CapsuleCollider::WorldRadius() const {
+    const Vector3 s = Owner()->GetTransform()->LossyScale();
+    return radius_ * std::max(std::fabs(s.x), std::fabs(s.z));
+}
+
+float CapsuleCollider::WorldSegmentLength() const {
+    const float sy = std::fabs(Owner()->GetTransform()->LossyScale().y);
+    return std::max(0.0f, height_ * sy - 2 * WorldRadius());
+}
+
+Bounds CapsuleCollider::GetBounds() const {
+    const Transform& t = *Owner()->GetTransform();
+    const float r = WorldRadius(), half = WorldSegmentLength() * 0.5f;
+    const Vector3 c = t.TransformPoint(Center()), up = t.Up() * half;
+    Bounds b(c + up, Vector3(r, r, r) * 2.0f);
+    b.Encapsulate(Bounds(c - up, Vector3(r, r, r) * 2.0f));
+    return b;
+}
+
+std::optional<RaycastHit> CapsuleCollider::Raycast(const Ray& ray, float maxDistance) const {
+    const Transform& t = *Owner()->GetTransform();
+    const float r = WorldRadius();
+    const Vector3 c = t.TransformPoint(Center()), up = t.Up() * (WorldSegmentLength() * 0.5f);
+    const Vector3 pa = c - up, pb = c + up;
+    RaycastHit hit;
+    hit.collider = const_cast<CapsuleCollider*>(this);
+    if ((ray.origin - ClosestOnSegment(ray.origin, pa, pb)).SqrMagnitude() <= r * r) {
+        hit.point = ray.origin;
+        hit.normal = -ray.direction;
+        return hit;
+    }
+    // The union of the side cylinder and the two cap spheres.
+    std::optional<float> best;
+    auto take = [&](std::optional<float> d) {
+        if (d && (!best || *d < *best)) best = d;
+    };
+    take(RaySphere(ray, pa, r));
+    take(RaySphere(ray, pb, r));
+    const Vector3 ba = pb - pa, oa = ray.origin - pa;
+    const float baba = ba.SqrMagnitude(), bard = Vector3::Dot(ba, ray.direction), baoa = Vector3::Dot(ba, oa);
+    const float a = baba - bard * bard;
+    if (a > 1e-12f) {
+        const float b = baba * Vector3::Dot(ray.direction, oa) - baoa * bard;
+        const float cc = baba * oa.SqrMagnitude() - baoa * baoa - r * r * baba, h = b * b - a * cc;
+        if (h >= 0) {
+            const float d = (-b - std::sqrt(h)) / a, y = baoa + d * bard;
+            if (d >= 0 && y > 0 && y < baba) take(d);
+        }
+    }
+    if (!best || *best > maxDistance) return std::nullopt;
+    hit.distance = *best;
+    hit.point = ray.GetPoint(*best);
+    const Vector3 n = hit.point - ClosestOnSegment(hit.point, pa, pb);
+    hit.normal = n.SqrMagnitude() > 0 ? n.Normalized() : -ray.direction;
+    return hit;
+}
+
+Bounds MeshCollider::GetBounds() const {
+    return Bounds(Owner()->GetTransform()->Position(), Vector3::Zero());
+}
+
 RaycastHit Physics3D::Raycast(const World* world, const Ray& ray, float maxDistance, int layerMask) {
     RaycastHit best;
     auto* list = world ? world->FindSubsystem<Colliders3D>() : nullptr;
@@ -172,7 +260,8 @@ ZS_REFLECT(engine::Collider) {
     type.Base<engine::Behaviour>()
         .Property("IsTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger)
         .Property("Center", &Collider::Center, &Collider::SetCenter)
-        .Property("Bounds", &Collider::GetBounds);
+        .Property("Bounds", &Collider::GetBounds)
+        .Property("AttachedRigidbody", &Collider::AttachedRigidbody);
 }
 
 ZS_REFLECT(engine::BoxCollider) {
@@ -184,3 +273,12 @@ ZS_REFLECT(engine::SphereCollider) {
     using engine::SphereCollider;
     type.Base<engine::Collider>().Property("Radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
 }
+
+ZS_REFLECT(engine::CapsuleCollider) {
+    using engine::CapsuleCollider;
+    type.Base<engine::Collider>()
+        .Property("Radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
+        .Property("Height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
+}
+
+ZS_REFLECT(engine::MeshCollider) { type.Base<engine::Collider>(); }

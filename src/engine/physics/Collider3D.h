@@ -1,5 +1,5 @@
-// 3D collider shapes (box and sphere): bounds and ray tests for picking. There is no 3D simulation;
-// the shapes answer queries only.
+// 3D collider shapes (box, sphere, capsule): bounds and ray tests for picking, and the shapes the 3D
+// simulation (PhysicsWorld3D) builds its bodies from.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider;
+class Rigidbody;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -23,13 +24,16 @@ struct RaycastHit {
 };
 
 /// A shape in its object's local frame (moved by `center`); queries take world rays. Only an active and
-/// enabled collider answers queries.
+/// enabled collider answers queries and takes part in the simulation: it belongs to the nearest enabled
+/// Rigidbody on its object or above, and is a static shape of its own without one.
 class Collider : public Behaviour {
 public:
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
     Vector3 Center() const { return center_; }
     void SetCenter(Vector3 center) { center_ = center; }
+    /// The owning Rigidbody while in the simulation, else null.
+    Rigidbody* AttachedRigidbody() const;
 
     /// The world axis-aligned box around the shape.
     virtual Bounds GetBounds() const = 0;
@@ -68,6 +72,33 @@ public:
 
 private:
     float radius_ = 0.5f;
+};
+
+/// Upright along the object's y axis: `height` is the whole length, caps included (never below 2 × radius).
+/// The radius grows with the larger of the x and z scales, the height with the y scale.
+class CapsuleCollider : public Collider {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius < 0 ? 0 : radius; }
+    float Height() const { return height_; }
+    void SetHeight(float height) { height_ = height < 0 ? 0 : height; }
+    float WorldRadius() const;
+    /// Between the two cap centres, world units.
+    float WorldSegmentLength() const;
+    Bounds GetBounds() const override;
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2;
+};
+
+/// Scene files may name it; the simulation builds no mesh shape, so it is left out of the world (said
+/// once in the log) and answers no queries.
+class MeshCollider : public Collider {
+public:
+    Bounds GetBounds() const override;
+    std::optional<RaycastHit> Raycast(const Ray&, float) const override { return std::nullopt; }
 };
 
 class Physics3D {

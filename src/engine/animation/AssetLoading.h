@@ -37,13 +37,17 @@ std::shared_ptr<T> SharedPerFile(const std::filesystem::path& path, std::shared_
 }
 
 /// Scene files name such an asset by its resource name ("sound/A"); null stays null. A missing resource
-/// is logged and reads as null. Written back, an asset gives its own name.
+/// is logged and reads as null. Written back, an asset gives its own name. `builtin`, when given, is asked
+/// first for the engine's own assets of the kind.
 template <class T>
-void ResourceJsonCodec(reflect::TypeBuilder<T>& type, std::string (*nameOf)(const T&)) {
+void ResourceJsonCodec(reflect::TypeBuilder<T>& type, std::string (*nameOf)(const T&),
+                       std::shared_ptr<T> (*builtin)(std::string_view) = nullptr) {
     type.JsonCodec([nameOf](const T& asset) { return Json(nameOf(asset)); },
-                   [](const Json& j) -> std::shared_ptr<T> {
+                   [builtin](const Json& j) -> std::shared_ptr<T> {
                        if (j.is_null()) return nullptr;
                        if (!j.is_string()) throw reflect::ConversionError("a resource is named by a string");
+                       if (builtin)
+                           if (auto own = builtin(j.get<std::string>())) return own;
                        auto asset = Resources::Load<T>(j.get<std::string>());
                        if (!asset) Debug::LogWarning("The resource " + j.get<std::string>() + " was not found.");
                        return asset;

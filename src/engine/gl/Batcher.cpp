@@ -60,10 +60,11 @@ void Batcher::Begin(PassGeometry& out, Component* item, Shade shade, Stencil ste
                     const std::shared_ptr<Texture2D>& texture, bool colorWrite, float cutoff) {
     const auto first = static_cast<std::uint32_t>(out.indices.size());
     // UI mask steps stay their own batches: each changes the stencil the next one reads.
+    const bool cull = depth_ == DepthUse::TestWrite;
     const bool joins = !out.batches.empty() && stencil != Stencil::UiPush && stencil != Stencil::UiPop && [&] {
         const Batch& b = out.batches.back();
         return b.shade == shade && b.stencil == stencil && b.uiDepth == uiDepth && b.texture == texture &&
-               b.colorWrite == colorWrite && b.cutoff == cutoff;
+               b.colorWrite == colorWrite && b.cutoff == cutoff && b.depth == depth_ && b.cullBack == cull;
     }();
     if (!joins) {
         Batch b;
@@ -72,6 +73,8 @@ void Batcher::Begin(PassGeometry& out, Component* item, Shade shade, Stencil ste
         b.uiDepth = uiDepth;
         b.colorWrite = colorWrite;
         b.cutoff = cutoff;
+        b.depth = depth_;
+        b.cullBack = cull;
         b.texture = texture;
         b.firstIndex = first;
         b.firstItem = static_cast<std::uint32_t>(out.items.size());
@@ -200,10 +203,39 @@ std::shared_ptr<Texture2D> Batcher::GraphicTexture(const Graphic& g) {
     return nullptr;
 }
 
+void Batcher::DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& atlas) {
+    const SceneObject& object = *call.component->Owner();
+    const Matrix4x4& m = object.GetTransform()->LocalToWorldMatrix();
+    Renderer* r = call.renderer;
+    const Color material = r->SharedMaterial() ? r->SharedMaterial()->GetColor() : Color::White();
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+        const Stencil s = sprite->MaskInteraction() == SpriteMaskInteraction::VisibleInsideMask    ? Stencil::InsideSpriteMask
+                          : sprite->MaskInteraction() == SpriteMaskInteraction::VisibleOutsideMask ? Stencil::OutsideSpriteMask
+                                                                                                    : Stencil::None;
+        Begin(out, r, Shade::Texture, s, 0, sprite->GetSprite()->Texture());
+        SpriteQuad(out, m, *sprite->GetSprite(), sprite->FlipX(), sprite->FlipY(), sprite->GetColor() * material);
+    } else if (auto* line = dynamic_cast<PolylineRenderer*>(r)) {
+        Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+        PolylineGeometry(out, *line);
+    } else if (auto* textMesh = dynamic_cast<TextMesh*>(r)) {
+        Begin(out, r, Shade::Coverage, Stencil::None, 0, nullptr);
+        TextQuads(out, m, textMesh->Layout(), *textMesh->GetFont(), textMesh->Scale(), material, atlas);
+    } else if (auto* spriteMesh = dynamic_cast<SpriteMeshInstance*>(r)) {
+        Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+        MeshGeometry(out, *spriteMesh->GetMesh(), m, spriteMesh->GetColor() * material);
+    } else if (dynamic_cast<MeshRenderer*>(r)) {
+        auto* filter = object.GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh()) return;
+        Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
+        MeshGeometry(out, *filter->SharedMesh(), m, material);
+    }
+}
+
 void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
                     GlyphAtlas& atlas, PassGeometry& out) {
     out.Clear();
     out_ = &out;
+    depth_ = DepthUse::Off;
     if (camera) {
         for (SpriteMask* mask : masks) {
             if (!mask->IsVisible() || !InCullingMask(*camera, *mask->Owner())) continue;
@@ -212,6 +244,21 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
                        Color::White());
         }
     }
+    const bool perspective = camera && !camera->Orthographic();
+    if (perspective) {
+        depth_ = DepthUse::TestWrite;
+        for (const DrawCall& call : calls)
+            if (call.renderer && dynamic_cast<MeshRenderer*>(call.renderer) && IncludedIn(call, camera)) DrawRenderer(out, call, atlas);
+        const Vector3 eye = camera->Owner()->GetTransform()->Position();
+        far_.clear();
+        for (std::uint32_t i = 0; i < calls.size(); ++i)
+            if (calls[i].renderer && !dynamic_cast<MeshRenderer*>(calls[i].renderer) && IncludedIn(calls[i], camera))
+                far_.push_back({(calls[i].component->Owner()->GetTransform()->Position() - eye).SqrMagnitude(), i});
+        std::stable_sort(far_.begin(), far_.end(), [](const Far& a, const Far& b) { return a.distance > b.distance; });
+        depth_ = DepthUse::Test;
+        for (const Far& f : far_) DrawRenderer(out, calls[f.call], atlas);
+    }
+    depth_ = DepthUse::Off;
     uiMasks_.clear();
     uiCanvas_ = nullptr;
     auto popMasks = [&](const SceneObject* keepAncestorsOf) {
@@ -225,7 +272,7 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
     };
 
     for (const DrawCall& call : calls) {
-        if (!IncludedIn(call, camera)) continue;
+        if (!IncludedIn(call, camera) || (perspective && call.renderer)) continue;
         const SceneObject& object = *call.component->Owner();
         const Matrix4x4& m = object.GetTransform()->LocalToWorldMatrix();
         if (call.graphic) {
@@ -253,29 +300,7 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
         }
         popMasks(nullptr);
         uiCanvas_ = nullptr;
-        Renderer* r = call.renderer;
-        const Color material = r->SharedMaterial() ? r->SharedMaterial()->GetColor() : Color::White();
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
-            const Stencil s = sprite->MaskInteraction() == SpriteMaskInteraction::VisibleInsideMask    ? Stencil::InsideSpriteMask
-                              : sprite->MaskInteraction() == SpriteMaskInteraction::VisibleOutsideMask ? Stencil::OutsideSpriteMask
-                                                                                                        : Stencil::None;
-            Begin(out, r, Shade::Texture, s, 0, sprite->GetSprite()->Texture());
-            SpriteQuad(out, m, *sprite->GetSprite(), sprite->FlipX(), sprite->FlipY(), sprite->GetColor() * material);
-        } else if (auto* line = dynamic_cast<PolylineRenderer*>(r)) {
-            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
-            PolylineGeometry(out, *line);
-        } else if (auto* textMesh = dynamic_cast<TextMesh*>(r)) {
-            Begin(out, r, Shade::Coverage, Stencil::None, 0, nullptr);
-            TextQuads(out, m, textMesh->Layout(), *textMesh->GetFont(), textMesh->Scale(), material, atlas);
-        } else if (auto* spriteMesh = dynamic_cast<SpriteMeshInstance*>(r)) {
-            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
-            MeshGeometry(out, *spriteMesh->GetMesh(), m, spriteMesh->GetColor() * material);
-        } else if (dynamic_cast<MeshRenderer*>(r)) {
-            auto* filter = object.GetComponent<MeshFilter>();
-            if (!filter || !filter->SharedMesh()) continue;
-            Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
-            MeshGeometry(out, *filter->SharedMesh(), m, material);
-        }
+        if (!perspective) DrawRenderer(out, call, atlas);
     }
     popMasks(nullptr);
 }

@@ -42,8 +42,13 @@ enum class Stencil : std::uint8_t {
     UiTest, // drawn only where the level equals uiDepth
 };
 
+/// Perspective cameras only: opaque meshes test and write depth, what follows them only tests it.
+enum class DepthUse : std::uint8_t { Off, TestWrite, Test };
+
 struct Batch {
     Shade shade = Shade::Texture;
+    DepthUse depth = DepthUse::Off;
+    bool cullBack = false;
     Stencil stencil = Stencil::None;
     int uiDepth = 0;
     bool colorWrite = true;
@@ -68,7 +73,10 @@ bool DrawsAsOverlay(const Canvas& rootCanvas);
 
 class Batcher {
 public:
-    /// The part of `calls` one camera draws (camera null: the overlay pass), sprite masks first.
+    /// The part of `calls` one camera draws (camera null: the overlay pass), sprite masks first. A
+    /// perspective camera draws its mesh renderers first (depth written, back faces culled), then its
+    /// other renderers back to front by distance from the camera (depth tested), then its canvases as
+    /// an orthographic one does.
     void Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
                GlyphAtlas& atlas, PassGeometry& out);
 
@@ -84,7 +92,15 @@ private:
     std::vector<Raster> rasters_;
     void Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
                const std::shared_ptr<Texture2D>& texture, bool colorWrite = true, float cutoff = 0);
+    void DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& atlas);
     PassGeometry* out_ = nullptr;
+    // The depth use of the renderers being drawn, and the perspective pass's back-to-front order.
+    DepthUse depth_ = DepthUse::Off;
+    struct Far {
+        float distance;
+        std::uint32_t call;
+    };
+    std::vector<Far> far_;
     std::vector<const SceneObject*> uiMasks_;
     const Canvas* uiCanvas_ = nullptr;
 };

@@ -87,6 +87,8 @@ void ClearTo(Color c) {
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glStencilMask(0xFF);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -271,11 +273,20 @@ void GlRenderer::DrawPass(const PassGeometry& pass, const float* viewProjection)
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    // Meshes wind clockwise as seen from their front (as Mesh::RecalculateNormals takes them).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     for (const Batch& b : pass.batches) {
         if (b.indexCount == 0) continue;
+        if (b.depth == DepthUse::Off) glDisable(GL_DEPTH_TEST);
+        else glEnable(GL_DEPTH_TEST);
+        glDepthMask(b.depth == DepthUse::TestWrite ? GL_TRUE : GL_FALSE);
+        if (b.cullBack) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
         if (b.shade == Shade::Coverage) glBindTexture(GL_TEXTURE_2D, atlasTexture_);
         else TextureFor(b.texture);
         glUniform1i(uMode_, b.shade == Shade::Coverage ? 1 : b.shade == Shade::MaskWrite ? 2 : 0);
@@ -313,6 +324,9 @@ void GlRenderer::DrawPass(const PassGeometry& pass, const float* viewProjection)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::CollectMasks(const World& world) {

@@ -3,6 +3,7 @@
 
 #include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 namespace engine {
 
@@ -117,5 +118,5 @@ ZS_REFLECT(engine::Mesh) {
         .Method("Clear", &Mesh::Clear)
         .Method("RecalculateBounds", &Mesh::RecalculateBounds)
         .Method("RecalculateNormals", &Mesh::RecalculateNormals);
-    engine::ResourceJsonCodec<Mesh>(type, [](const Mesh& m) { return m.Name(); });
+    engine::ResourceJsonCodec<Mesh>(type, [](const Mesh& m) { return m.Name(); }, &engine::PrimitiveMesh);
 }

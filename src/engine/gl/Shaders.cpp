@@ -43,7 +43,7 @@ void main() {
 // Fill and border find their place in the rect as uv0 x size, which stays true when a fill style cuts the
 // quads; the fill's corner marks in its normals are not needed for that and are left to other materials.
 // The shadow's quad reaches past the rect, so its place is taken from local units per uv (an uncut quad).
-// Colours are premultiplied; fully clear fragments are discarded, so a UI mask takes the rounded shape.
+// A rect of no area draws nothing. Colours are premultiplied; fully clear fragments are discarded, so a UI mask takes the rounded shape.
 const char* kRoundedRectFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -61,7 +61,8 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-    vec2 size = max(vUv1, vec2(0.0));
+    vec2 size = vUv1;
+    if (!(size.x > 0.0 && size.y > 0.0)) discard; // a rect of no area shows nothing, nor its shadow
     float radius = clamp(vUv2.x, 0.0, 0.5 * min(size.x, size.y));
     vec4 colour;
     if (vUv3.y > 0.5) {

@@ -23,6 +23,14 @@ CustomRegion* CustomRegion::CreateInstance(engine::SceneObject* parent) {
     return region;
 }
 
+void CustomRegion::Awake() {
+    // Meshes are not kept in scene files, so the points are the region's scene data.
+    const auto* filter = Owner()->GetComponent<engine::MeshFilter>();
+    if (filter && filter->SharedMesh()) return;
+    if (splinePoints.empty()) RecalculateSplinePoints();
+    Refresh();
+}
+
 void CustomRegion::Start() {
     if (!mr) mr = Owner()->GetComponent<engine::MeshRenderer>();
     if (mr) mr->SetEnabled(false);

@@ -45,6 +45,8 @@ public:
     void Refresh();
 
 protected:
+    /// A region loaded with points and no mesh builds its curve, mesh and collider from them.
+    void Awake() override;
     void Start() override;
 
 private:

@@ -3,8 +3,6 @@
 #include "support/GlScene.h"
 
 #include "engine/render/Material.h"
-#include "engine/transform/RectTransform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +15,7 @@ namespace {
 class GLShaders : public testing_support::GlScene {
 protected:
     engine::Image* Box(float x, float y, float size, const std::string& shader) {
-        auto* o = w.Create("box", canvas);
-        auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->SetSizeDelta({size, size});
-        rt->SetPosition(engine::Vector3(x + size / 2, y + size / 2, 0));
-        auto* image = o->AddComponent<engine::Image>();
+        auto* image = ScreenSquare(canvas, x, y, size)->AddComponent<engine::Image>();
         image->SetColor(Color::Red());
         image->SetMaterial(std::make_shared<engine::Material>(shader));
         return image;
@@ -30,8 +24,7 @@ protected:
     void SetUp() override {
         GlScene::SetUp();
         if (IsSkipped()) return;
-        canvas = w.Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
+        canvas = OverlayCanvas();
     }
 };
 

@@ -2,9 +2,6 @@
 // border, the fill and the shadow's falloff.
 #include "widgets/shapes/RoundedRect.h"
 
-#include "engine/transform/RectTransform.h"
-#include "engine/ui/Canvas.h"
-
 #include "support/GlScene.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +17,11 @@ protected:
     void SetUp() override {
         GlScene::SetUp();
         if (IsSkipped()) return;
-        canvas = w.Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
+        canvas = OverlayCanvas();
     }
 
-    /// A rect over [x, x + size] by [y, y + size] in screen pixels.
     RoundedRect* Square(float x, float y, float size) {
-        auto* o = w.Create("rounded", canvas);
-        auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->SetSizeDelta({size, size});
-        rt->SetPosition(engine::Vector3(x + size / 2, y + size / 2, 0));
-        auto* rect = o->AddComponent<RoundedRect>();
+        auto* rect = ScreenSquare(canvas, x, y, size)->AddComponent<RoundedRect>();
         rect->fillColor = Color::Green();
         rect->borderColor = Color::Red();
         return rect;

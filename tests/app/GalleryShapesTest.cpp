@@ -1,6 +1,6 @@
 // The gallery's "Shapes" panel played as a child would: rounded buttons that ignore presses in their
 // cut-off corners, a progress bar stepped by two buttons, and a spline region that answers presses inside
-// its curve only and is shown on request.
+// its curve only (and logs them) and is shown on request.
 #include "GalleryFixture.h"
 
 #include "engine/physics/Colliders2D.h"
@@ -112,9 +112,11 @@ TEST_F(GalleryShapes, TheRegionAnswersPressesInsideItsCurveAndIsShownOnRequest) 
     const engine::Vector3 outside = camera->WorldToScreenPoint(corner);
     PressAtScreen({outside.x, outside.y});
     EXPECT_EQ(Said(), "Press a rounded button");
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "Mouse down: ~/Shapes stage/Region"), 0);
     const engine::Vector3 inside = camera->WorldToScreenPoint(centre);
     PressAtScreen({inside.x, inside.y});
     EXPECT_EQ(Said(), "You pressed inside the region");
+    EXPECT_EQ(world.CountLog(engine::LogType::Log, "Mouse down: ~/Shapes stage/Region"), 1);
 
     Tap(Panel("Show region"));
     world.Step();

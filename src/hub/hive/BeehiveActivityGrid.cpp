@@ -31,7 +31,8 @@ void BeehiveActivityGrid::Build() {
         button->SetActive(true);
         if (engine::SceneObject* thumb = button->Find("Thumbnail"))
             if (auto* image = thumb->GetComponent<engine::Image>())
-                if (auto sprite = engine::Resources::Load<engine::Sprite>(item.ThumbnailName)) image->SetSprite(std::move(sprite));
+                if (auto sprite = engine::Resources::Load<engine::Sprite>(item.ThumbnailName))
+                    image->SetSprite(std::move(sprite));
         if (engine::SceneObject* label = button->Find("Label"))
             if (auto* text = label->GetComponent<engine::Text>()) text->SetText(item.InteractionCode);
         if (auto* press = button->GetComponent<engine::Button>())

@@ -31,7 +31,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFixedGam
     {"SurfingZize", "SurfingZize"},
 }};
 
-bool IsBookCode(std::string_view code) { return code == "ReadAlongBook" || code == "DecodableBook"; }
+bool IsBookCode(std::string_view code) {
+    return code == "ReadAlongBook" || code == "DecodableBook";
+}
 
 ActivityItem Entry(const Activity& activity, const Unit& unit, std::string thumbnail) {
     ActivityItem item;
@@ -53,7 +55,8 @@ std::vector<const Unit*> UnitsUpTo(const Activity& activity, int lastUnit) {
 } // namespace
 
 std::vector<ActivityItem> BeehiveActivityItems::ReplayList(const ZestLib::Course* course,
-                                                           const ZestLib::ProgressActivities* progress, int currentUnit,
+                                                           const ZestLib::ProgressActivities* progress,
+                                                           int currentUnit,
                                                            std::span<const std::string> filteredCodes) {
     std::vector<ActivityItem> list;
     for (const auto& [code, thumbnail] : kFixedGames) {
@@ -68,7 +71,8 @@ std::vector<ActivityItem> BeehiveActivityItems::ReplayList(const ZestLib::Course
         for (const ZestLib::Section* section : CourseExtensions::StudentSections(course))
             for (const Activity& activity : section->Activities) {
                 const ZestLib::Guid id = activity.ID.ToGuid();
-                if (std::any_of(progress->begin(), progress->end(), [&](const auto& e) { return e.ActivityID == id; }))
+                if (std::any_of(progress->begin(), progress->end(),
+                                [&](const auto& e) { return e.ActivityID == id; }))
                     played.push_back(&activity);
             }
 
@@ -79,7 +83,8 @@ std::vector<ActivityItem> BeehiveActivityItems::ReplayList(const ZestLib::Course
         codes.push_back(std::move(code));
     }
     for (const std::string& code : codes) {
-        if (std::any_of(list.begin(), list.end(), [&](const ActivityItem& i) { return EqualsIgnoreCase(i.InteractionCode, code); }) ||
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const ActivityItem& i) { return EqualsIgnoreCase(i.InteractionCode, code); }) ||
             std::find(filteredCodes.begin(), filteredCodes.end(), code) != filteredCodes.end())
             continue;
         std::vector<const Activity*> candidates;
@@ -94,7 +99,8 @@ std::vector<ActivityItem> BeehiveActivityItems::ReplayList(const ZestLib::Course
         const Activity* activity = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
         const auto units = UnitsUpTo(*activity, currentUnit);
         const Unit* unit = units[engine::Random::Range(0, static_cast<int>(units.size()))];
-        ActivityItem item = Entry(*activity, *unit, CourseExtensions::GetThumbnailName(course, activity, unit->Number));
+        ActivityItem item =
+            Entry(*activity, *unit, CourseExtensions::GetThumbnailName(course, activity, unit->Number));
         item.InteractionCode = code;
         list.push_back(std::move(item));
     }
@@ -106,8 +112,9 @@ std::vector<ActivityItem> BeehiveActivityItems::ReplayList(const ZestLib::Course
                 if (!IsBookCode(activity.InteractionCode.value_or(std::string()))) continue;
                 for (const Unit* unit : UnitsUpTo(activity, currentUnit - 1)) {
                     std::string thumbnail = unit->ImageName.value_or(std::string());
-                    if (std::any_of(books.begin(), books.end(),
-                                    [&](const ActivityItem& b) { return EqualsIgnoreCase(b.ThumbnailName, thumbnail); }))
+                    if (std::any_of(books.begin(), books.end(), [&](const ActivityItem& b) {
+                            return EqualsIgnoreCase(b.ThumbnailName, thumbnail);
+                        }))
                         continue;
                     books.push_back(Entry(activity, *unit, std::move(thumbnail)));
                 }

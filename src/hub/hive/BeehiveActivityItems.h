@@ -1,4 +1,5 @@
-// BeehiveActivityItems: the beehive's replay list: the fixed mini-games, played activities and books of earlier units.
+// BeehiveActivityItems: the beehive's replay list: the fixed mini-games, played activities and books of
+// earlier units.
 #pragma once
 
 #include "hub/hive/ActivityItem.h"
@@ -21,8 +22,9 @@ public:
     /// The list for a course, the session's progress (null: nothing played) and the current unit: the
     /// fixed games, then one entry per played interaction code (a random activity and unit up to the
     /// current unit), then one entry per book unit before the current one. Picks with engine::Random.
-    static std::vector<ActivityItem> ReplayList(const ZestLib::Course* course, const ZestLib::ProgressActivities* progress,
-                                                int currentUnit, std::span<const std::string> filteredCodes);
+    static std::vector<ActivityItem> ReplayList(const ZestLib::Course* course,
+                                                const ZestLib::ProgressActivities* progress, int currentUnit,
+                                                std::span<const std::string> filteredCodes);
 
 protected:
     /// Fills `items` from the active course, the logged-in session's progress and its current unit.

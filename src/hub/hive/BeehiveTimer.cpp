@@ -20,7 +20,9 @@ void BeehiveTimer::OnEnable() {
     _alarmFired = false;
 }
 
-void BeehiveTimer::OnDisable() { _totalTime = 0; }
+void BeehiveTimer::OnDisable() {
+    _totalTime = 0;
+}
 
 void BeehiveTimer::Update() {
     _totalTime += engine::Time::DeltaTime();

@@ -19,7 +19,8 @@ using ZestLib::EventExtensions;
 
 ZestLib::ArtifactValue<float>& HoneyCombManager::HoneyAmount() {
     if (!honeyAmount_) {
-        honeyAmount_ = std::make_unique<ZestLib::ArtifactValue<float>>(*ZestLib::GuidUtility::TryParse(HoneyArtifactID));
+        honeyAmount_ =
+            std::make_unique<ZestLib::ArtifactValue<float>>(*ZestLib::GuidUtility::TryParse(HoneyArtifactID));
         dataReceived_ = honeyAmount_->AddOnDataReceived([this] { DataReceived(); });
     }
     return *honeyAmount_;
@@ -51,7 +52,9 @@ bool HoneyCombManager::IsFull() {
     return std::fabs(Amount() - cells) <= 1e-5f * std::max(1.0f, cells);
 }
 
-void HoneyCombManager::FullHoneyComb() { SetAmount(static_cast<float>(CellCount())); }
+void HoneyCombManager::FullHoneyComb() {
+    SetAmount(static_cast<float>(CellCount()));
+}
 
 void HoneyCombManager::ReceiveHoneyComb(engine::Transform* startingLocation, float amount,
                                         std::function<void()> completeAction) {
@@ -66,13 +69,15 @@ void HoneyCombManager::SpawnDrop(engine::Transform* startingLocation, std::funct
     };
     engine::RectTransform* canvasParent = honeycombCanvasParent.Get();
     if (!canvasParent) return complete();
-    engine::SceneObject* drop = engine::scene::InstantiateTemplate(*GetWorld(), HoneyTweenResource, canvasParent->Owner());
+    engine::SceneObject* drop =
+        engine::scene::InstantiateTemplate(*GetWorld(), HoneyTweenResource, canvasParent->Owner());
     TweenToPoint* tween = drop ? drop->GetComponentInChildren<TweenToPoint>(true) : nullptr;
     if (!tween) {
         // Without its flight the reward must still reach whoever waits for it.
-        engine::Debug::LogError("The honey drop \"" + std::string(HoneyTweenResource) +
-                                    "\" is missing or holds no TweenToPoint, so the honey is sent without it.",
-                                this);
+        engine::Debug::LogError(
+            "The honey drop \"" + std::string(HoneyTweenResource) +
+                "\" is missing or holds no TweenToPoint, so the honey is sent without it.",
+            this);
         if (drop) GetWorld()->Destroy(drop);
         return complete();
     }

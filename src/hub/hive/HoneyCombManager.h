@@ -53,7 +53,8 @@ public:
 
     /// Adds the amount (honey past the last cell is lost), then flies a drop from startingLocation (none:
     /// the canvas parent) to the last cell; when it lands the meter fills, then completeAction runs.
-    void ReceiveHoneyComb(engine::Transform* startingLocation, float amount, std::function<void()> completeAction);
+    void ReceiveHoneyComb(engine::Transform* startingLocation, float amount,
+                          std::function<void()> completeAction);
     /// Stores as much honey as there are cells.
     void FullHoneyComb();
     /// Fills the cells from the shown amount up to the stored one, one cell after the other: one second

@@ -6,12 +6,14 @@
 #include "learning/encounters/Question.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/transform/Transform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/transform/Transform.h"
 
 using ZestLib::EventExtensions;
 
-void HoneyCombSource::SendHoneyComb() { SendHoneyCombFrom(nullptr); }
+void HoneyCombSource::SendHoneyComb() {
+    SendHoneyCombFrom(nullptr);
+}
 
 void HoneyCombSource::SendHoneyCombFrom(engine::Transform* startingLocation) {
     if (honeyAmount == 0) {

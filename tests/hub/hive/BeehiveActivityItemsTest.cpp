@@ -51,9 +51,12 @@ constexpr const char* kCourse = R"({
   ]
 })";
 
-constexpr const char* kFixed[] = {"RudId", "RadiVeDurid", "RirorURaz", "Razedovedavi", "ZestRide", "VaduverEzuvuvo", "SurfingZize"};
+constexpr const char* kFixed[] = {"RudId",    "RadiVeDurid",    "RirorURaz",  "Razedovedavi",
+                                  "ZestRide", "VaduverEzuvuvo", "SurfingZize"};
 
-Guid G(const char* text) { return *ZestLib::GuidUtility::TryParse(text); }
+Guid G(const char* text) {
+    return *ZestLib::GuidUtility::TryParse(text);
+}
 
 ZestLib::StudentSessionActivity Played(const char* id, int unit) {
     ZestLib::StudentSessionActivity e;
@@ -65,15 +68,17 @@ ZestLib::StudentSessionActivity Played(const char* id, int unit) {
 
 // Every student activity above played once or twice, and the teachers' one.
 ZestLib::ProgressActivities AllPlayed() {
-    return {Played("a0000000-0000-0000-0000-000000000001", 1), Played("a0000000-0000-0000-0000-000000000001", 2),
-            Played("a0000000-0000-0000-0000-000000000002", 2), Played("a0000000-0000-0000-0000-000000000003", 1),
-            Played("a0000000-0000-0000-0000-000000000004", 1), Played("a0000000-0000-0000-0000-000000000005", 3),
-            Played("b0000000-0000-0000-0000-000000000001", 1), Played("d0000000-0000-0000-0000-000000000001", 1)};
+    return {
+        Played("a0000000-0000-0000-0000-000000000001", 1), Played("a0000000-0000-0000-0000-000000000001", 2),
+        Played("a0000000-0000-0000-0000-000000000002", 2), Played("a0000000-0000-0000-0000-000000000003", 1),
+        Played("a0000000-0000-0000-0000-000000000004", 1), Played("a0000000-0000-0000-0000-000000000005", 3),
+        Played("b0000000-0000-0000-0000-000000000001", 1), Played("d0000000-0000-0000-0000-000000000001", 1)};
 }
 
 std::vector<std::string> Codes(const std::vector<ActivityItem>& items, std::size_t from) {
     std::vector<std::string> out;
-    for (std::size_t i = from; i < items.size(); ++i) out.push_back(items[i].InteractionCode + "@" + std::to_string(items[i].UnitNumber));
+    for (std::size_t i = from; i < items.size(); ++i)
+        out.push_back(items[i].InteractionCode + "@" + std::to_string(items[i].UnitNumber));
     return out;
 }
 
@@ -116,7 +121,9 @@ TEST_F(ReplayList, OffersPlayedCodesOnceAndBooksOfEarlierUnits) {
         auto codes = Codes(items, 7);
         if (codes.size() > 0 && c.entries[0] == "Memory@?") codes[0] = codes[0].substr(0, 6) + "@?";
         EXPECT_EQ(codes, c.entries);
-        EXPECT_EQ(tw.CountLog(engine::LogType::Error, "Couldn't find a qualifying activity () or unit () for Later"), c.errors);
+        EXPECT_EQ(tw.CountLog(engine::LogType::Error,
+                              "Couldn't find a qualifying activity () or unit () for Later"),
+                  c.errors);
     }
 
     const auto items = BeehiveActivityItems::ReplayList(&course, &progress, 3, filtered);
@@ -136,14 +143,17 @@ TEST_F(ReplayList, PicksAQualifyingActivityAndUnitAtRandom) {
         engine::Random::InitState(seed);
         const ActivityItem memory = BeehiveActivityItems::ReplayList(&course, &progress, 2, filtered).at(7);
         EXPECT_EQ(memory.InteractionCode, "Memory");
-        const ZestLib::Activity* activity = ZestLib::CourseExtensions::GetActivity(&course, memory.ActivityID);
+        const ZestLib::Activity* activity =
+            ZestLib::CourseExtensions::GetActivity(&course, memory.ActivityID);
         ASSERT_NE(activity, nullptr);
-        EXPECT_EQ(memory.ThumbnailName, ZestLib::CourseExtensions::GetThumbnailName(&course, activity, memory.UnitNumber));
+        EXPECT_EQ(memory.ThumbnailName,
+                  ZestLib::CourseExtensions::GetThumbnailName(&course, activity, memory.UnitNumber));
         EXPECT_LE(memory.UnitNumber, 2);
         seen.insert(memory.ThumbnailName + " " + memory.Arguments.dump());
     }
     // Memory's units 1 and 2, and the other "memory" activity's unit 2; never unit 3.
-    EXPECT_EQ(seen, (std::set<std::string>{"Mem1 {\"Pairs\":1}", "Mem2 {\"Pairs\":2}", "MemB {\"Pairs\":20}"}));
+    EXPECT_EQ(seen,
+              (std::set<std::string>{"Mem1 {\"Pairs\":1}", "Mem2 {\"Pairs\":2}", "MemB {\"Pairs\":20}"}));
 }
 
 TEST_F(ReplayList, TheComponentReadsTheSessionsProgressWhenItStarts) {

@@ -1,4 +1,5 @@
-// The honeycomb meter: the stored honey and its clamp, sends, drops, the cell-by-cell fill and the frame refill.
+// The honeycomb meter: the stored honey and its clamp, sends, drops, the cell-by-cell fill and the frame
+// refill.
 #include "HoneyFixture.h"
 
 #include "hub/hive/HoneyCombSource.h"

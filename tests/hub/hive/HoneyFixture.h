@@ -1,4 +1,5 @@
-// Honeycomb tests' fixture: the fake cloud with students 7 and 8 (the artifact fixture), and a meter of cells.
+// Honeycomb tests' fixture: the fake cloud with students 7 and 8 (the artifact fixture), and a meter of
+// cells.
 #pragma once
 
 #include "hub/hive/HoneyCombManager.h"
@@ -26,7 +27,8 @@ protected:
         engine::SceneObject* holder = ui.Box("Meter", 100, 500, 400, 80);
         meter = holder->AddComponent<HoneyCombManager>();
         for (int i = 0; i < cells; ++i) {
-            auto* cell = ui.Graphic<engine::Image>("Cell" + std::to_string(i), 100 + 80.0f * i, 500, 72, 64, holder);
+            auto* cell =
+                ui.Graphic<engine::Image>("Cell" + std::to_string(i), 100 + 80.0f * i, 500, 72, 64, holder);
             cell->SetType(engine::Image::Type::Filled);
             cell->SetFillMethod(engine::Image::FillMethod::Vertical);
             cell->SetFillAmount(0);

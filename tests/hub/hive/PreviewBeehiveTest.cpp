@@ -1,4 +1,5 @@
-// The beehive preview played headless: the replay list's buttons, the timer's way out, and honey sent to the meter.
+// The beehive preview played headless: the replay list's buttons, the timer's way out, and honey sent to the
+// meter.
 #include "HoneyFixture.h"
 
 #include "hub/hive/BeehiveActivityGrid.h"
@@ -24,7 +25,8 @@ protected:
         LogIn(7);
         ASSERT_TRUE(tw->LoadScene("Preview_Beehive"));
         tw.Step();
-        for (const auto& entry : tw.Log()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+        for (const auto& entry : tw.Log())
+            EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
         engine::SceneObject* hud = tw->FindObject("Hud");
         ASSERT_NE(hud, nullptr);
         meter = hud->GetComponentInChildren<HoneyCombManager>();
@@ -84,7 +86,8 @@ TEST_F(PreviewBeehive, AThumbnailRaisesItsItemAndTheTimerEndsInTheWayOut) {
     grid->onActivityChosen.AddListener([&](const ActivityItem& item) { chosen.push_back(item); });
     engine::SceneObject* button = grid->Buttons()[3].Get();
     ASSERT_NE(button, nullptr);
-    EXPECT_NE(button->Find("Thumbnail")->GetComponent<engine::Image>()->GetSprite(), nullptr); // "SS_Razedovedavi"
+    EXPECT_NE(button->Find("Thumbnail")->GetComponent<engine::Image>()->GetSprite(),
+              nullptr); // "SS_Razedovedavi"
     tw.Tap(button);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].InteractionCode, "Razedovedavi");

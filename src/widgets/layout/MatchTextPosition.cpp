@@ -19,10 +19,10 @@ void MatchTextPosition::Refresh() {
     const auto found = TextExtensions::FindSubstring(*text, substringToMatch, startIndex, false);
     const engine::Bounds goal = found ? TextExtensions::BoundsWorldSpace(*text, found->StartIndex, found->EndIndex)
                                       : TextExtensions::BoundsWorldSpace(*text);
-    if (matchScale) {
-        const engine::Vector3 have = collider->GetBounds().Size(), want = goal.Size();
+    const engine::Vector3 have = collider->GetBounds().Size(), want = goal.Size();
+    // A collider without width or height has no factor to fit by: the scale stays.
+    if (matchScale && have.x > 0 && have.y > 0) {
         const float factor = std::min(want.x / have.x, want.y / have.y);
-        // A collider without width or height gives no finite factor: the scale stays.
         if (std::isfinite(factor)) target->SetLocalScale(target->LocalScale() * factor);
     }
     const engine::Vector3 shift = goal.center - collider->GetBounds().center;

@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/animation/AssetLoading.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -41,4 +42,5 @@ ZS_REFLECT(engine::Material) {
         .Property("Shader", &Material::Shader, &Material::SetShader)
         .Property("Color", [](const Material& m) { return m.GetColor(); }, [](Material& m, engine::Color c) { m.SetColor(c); })
         .Property("MainTexture", &Material::MainTexture, &Material::SetMainTexture);
+    engine::ResourceJsonCodec<Material>(type, [](const Material& m) { return m.Name(); });
 }

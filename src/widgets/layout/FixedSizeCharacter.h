@@ -26,6 +26,8 @@ public:
     /// Measures now (also done every frame).
     void Refresh();
 
+    /// Also on enabling, so that a layout above reads a size on its first frame.
+    void OnEnable() override { Refresh(); }
     void Update() override { Refresh(); }
 
 private:

@@ -53,50 +53,24 @@ void GridLayout::Layout() {
     }
 }
 
-void GridLayout::Shift(engine::Vector3 by) {
+void GridLayout::Step(Constraints needed, int by, engine::Vector3 shift) {
+    if (constraints != needed) {
+        engine::Debug::LogError(needed == Constraints::FixedRowCount ? "Moving horizontally requires a fixed row count"
+                                                                      : "Moving vertically requires a fixed column count",
+                                this);
+        return;
+    }
+    const int limit = needed == Constraints::FixedRowCount ? columns : rows;
+    if (offsetIndex + by < 0 || offsetIndex + by > limit) return;
+    offsetIndex += by;
     engine::Transform* t = Owner()->GetTransform();
-    t->SetPosition(t->Position() + by);
+    t->SetPosition(t->Position() + shift);
 }
 
-void GridLayout::MoveLeft() {
-    if (constraints != Constraints::FixedRowCount) {
-        engine::Debug::LogError("Moving horizontally requires a fixed row count", this);
-        return;
-    }
-    if (offsetIndex <= 0) return;
-    --offsetIndex;
-    Shift({colSize + padding.x, 0, 0});
-}
-
-void GridLayout::MoveRight() {
-    if (constraints != Constraints::FixedRowCount) {
-        engine::Debug::LogError("Moving horizontally requires a fixed row count", this);
-        return;
-    }
-    if (offsetIndex >= columns) return;
-    ++offsetIndex;
-    Shift({-(colSize + padding.x), 0, 0});
-}
-
-void GridLayout::MoveUp() {
-    if (constraints != Constraints::FixedColumnCount) {
-        engine::Debug::LogError("Moving vertically requires a fixed column count", this);
-        return;
-    }
-    if (offsetIndex <= 0) return;
-    --offsetIndex;
-    Shift({0, rowSize + padding.y, 0});
-}
-
-void GridLayout::MoveDown() {
-    if (constraints != Constraints::FixedColumnCount) {
-        engine::Debug::LogError("Moving vertically requires a fixed column count", this);
-        return;
-    }
-    if (offsetIndex >= rows) return;
-    ++offsetIndex;
-    Shift({0, -(rowSize + padding.y), 0});
-}
+void GridLayout::MoveLeft() { Step(Constraints::FixedRowCount, -1, {colSize + padding.x, 0, 0}); }
+void GridLayout::MoveRight() { Step(Constraints::FixedRowCount, 1, {-(colSize + padding.x), 0, 0}); }
+void GridLayout::MoveUp() { Step(Constraints::FixedColumnCount, -1, {0, rowSize + padding.y, 0}); }
+void GridLayout::MoveDown() { Step(Constraints::FixedColumnCount, 1, {0, -(rowSize + padding.y), 0}); }
 
 } // namespace ZestLib
 

@@ -38,7 +38,8 @@ public:
     void Update() override;
 
 private:
-    void Shift(engine::Vector3 by);
+    /// One step of `offsetIndex` within 0 to the page count, moving the object by `shift`.
+    void Step(Constraints needed, int by, engine::Vector3 shift);
 };
 
 } // namespace ZestLib

@@ -79,7 +79,9 @@ void AdminScreenshot::LateUpdate() {
 void AdminScreenshot::Captured(const std::shared_ptr<engine::Texture2D>& frame) {
     waiting_ = false;
     if (!frame) {
+        // Nothing was drawn (no drawing backend): the overlay comes back rather than staying hidden.
         SetCapturing(false);
+        Close();
         return;
     }
     const bool written = Write(*frame);

@@ -19,7 +19,7 @@ namespace ZestLib {
 /// A request runs over three frames, each step in LateUpdate: the request (frameMarker 1), the overlay
 /// hidden (2), then the capture once that frame is drawn (3): the picture, opaque, shows in `Image`, is
 /// written to Path as PNG and handed to `screenshotTaken`; the window opens. The overlay stays hidden
-/// until Close. One capture at a time across all instances: it is in progress until its PNG is written
+/// until Close; a frame with nothing drawn closes at once. One capture at a time across all instances: it is in progress until its PNG is written
 /// (or the frame had nothing drawn).
 class AdminScreenshot : public engine::Behaviour {
 public:

@@ -128,10 +128,11 @@ TEST_F(Shot, WithNothingDrawnTheMarkClearsAndNoWindowOpens) {
     }
     EXPECT_TRUE(AdminScreenshot::Ready());
     EXPECT_FALSE(window->ActiveSelf());
+    EXPECT_TRUE(overlay->ActiveSelf()) << "the overlay comes back";
+    EXPECT_EQ(shot->frameMarker, -1);
     EXPECT_EQ(taken, 0);
     EXPECT_FALSE(engine::Files::Exists(AdminScreenshot::Path()));
 
-    shot->Close();
     AdminScreenshot::CaptureScreenshotImmediate();
     EXPECT_FALSE(AdminScreenshot::Ready());
     shot->CaptureScreenshot();

@@ -14,6 +14,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 
+#include "ScreenDriver.h"
+
 #include "support/FakeCloud.h"
 #include "support/FakeTracker.h"
 #include "support/TestWorld.h"
@@ -45,26 +47,11 @@ protected:
             EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;
     }
 
-    engine::SceneObject* Find(std::string_view path) {
-        engine::SceneObject* screens = world->FindObject("Admin Screens");
-        return screens ? screens->Find(path) : nullptr;
-    }
-    bool Shows(std::string_view path) {
-        engine::SceneObject* o = Find(path);
-        return o && o->ActiveInHierarchy();
-    }
-    void Tap(std::string_view path) {
-        engine::SceneObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->ActiveInHierarchy()) << path;
-        ASSERT_TRUE(world.Tap(o)) << path;
-        world.Steps(2);
-    }
-    void Type(std::string_view path, std::string_view text) {
-        Tap(path);
-        world.TypeText(text);
-        world.Steps(2);
-    }
+    ScreenDriver screens{world, "Admin Screens"};
+    engine::SceneObject* Find(std::string_view path) { return screens.Find(path); }
+    bool Shows(std::string_view path) { return screens.Shows(path); }
+    void Tap(std::string_view path) { screens.Tap(path); }
+    void Type(std::string_view path, std::string_view text) { screens.Type(path, text); }
     void Submit(std::string_view path, std::string_view text) {
         Type(path, text);
         world.PressKey(engine::KeyCode::Return);

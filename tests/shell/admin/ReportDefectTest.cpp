@@ -68,6 +68,13 @@ TEST_F(Report, TheTextNamesTheReportTheBuildTheActivityAndTheLogins) {
     student->StudentName = "Ann";
     student->Expiration = *WireTime::ParseUtc("2026-03-08T00:00:00Z");
     ZestLib::StudentSessionManager::Instance()->SetFromSession(student);
+    auto account = std::make_shared<ZestLib::AccountSession>();
+    account->Token = "account-token";
+    account->ID = 7;
+    account->Name = "Ms K";
+    account->Email = "k@school.test";
+    account->Expiration = *WireTime::ParseUtc("2026-04-01T12:30:00Z");
+    ZestLib::AccountSessionManager::Instance()->SetFromSession(account);
 
     const ZestLib::NewClickUpTask task = LogReporting::ComposeReport("Cannot tap", "Robin", "Tap it", true, "Always");
     EXPECT_EQ(task.name, "Cannot tap");
@@ -79,11 +86,12 @@ TEST_F(Report, TheTextNamesTheReportTheBuildTheActivityAndTheLogins) {
         ZestLib::CourseExtensions::GetDescription1(course, &activity).value_or("") + "\nDescription 2: " +
         ZestLib::CourseExtensions::GetDescription2(course, &activity).value_or("") +
         "\nActivity Thumbnail: " + ZestLib::CourseExtensions::GetThumbnailName(course, activity) +
-        "\nUnit: 4\nStudentSession: 12, Ann, expires 2026-03-08T00:00:00Z\nAccountSession: Not logged in.\n"
+        "\nUnit: 4\nStudentSession: 12, Ann, expires 2026-03-08T00:00:00Z\nAccountSession: 7, Ms K, k@school.test, expires 2026-04-01T12:30:00Z\n"
         "API URL: " + ZestLib::RegionManager::CloudUrl() + "\nDate: 2026-03-07T14:05:09Z\n";
     ASSERT_EQ(task.content.substr(0, head.size()), head);
     EXPECT_EQ(activity.ID.ToGuid().ToString().size(), 36u);
     EXPECT_EQ(task.content.find("student-token"), std::string::npos);
+    EXPECT_EQ(task.content.find("account-token"), std::string::npos);
     // Then one line per system property, "name: value".
     const std::string device = task.content.substr(head.size());
     for (const auto& [name, value] : engine::Platform::SystemInfo())

@@ -1,6 +1,8 @@
 // A web transport for tests that keeps a copy of every request's raw body and sends it on the real one.
 #pragma once
 
+#include "support/StubTransport.h"
+
 #include "engine/web/WebTransport.h"
 
 #include <memory>
@@ -32,21 +34,6 @@ private:
     std::unique_ptr<engine::WebTransport> inner_;
 };
 
-/// Installs a recording transport for one scope and puts the real one back afterwards.
-class ScopedRecordingTransport {
-public:
-    ScopedRecordingTransport() {
-        auto t = std::make_unique<RecordingTransport>();
-        t_ = t.get();
-        engine::Web::SetTransport(std::move(t));
-    }
-    ~ScopedRecordingTransport() { engine::Web::SetTransport(nullptr); }
-    ScopedRecordingTransport(const ScopedRecordingTransport&) = delete;
-    ScopedRecordingTransport& operator=(const ScopedRecordingTransport&) = delete;
-    RecordingTransport* operator->() { return t_; }
-
-private:
-    RecordingTransport* t_;
-};
+using ScopedRecordingTransport = ScopedTransport<RecordingTransport>;
 
 } // namespace testing_support

@@ -49,9 +49,7 @@ engine::WebRequest AzureEngine::CreateRequest(const std::string& /*userID*/, con
 }
 
 FreeSpeechRecResult AzureEngine::ProcessResultsFree(const std::string& resultText) {
-    auto phrases = ReadPhrases(resultText);
-    LogScores("Azure scores: ", phrases);
-    return {std::move(phrases), resultText, 0};
+    return LoggedResult("Azure scores: ", ReadPhrases(resultText), resultText);
 }
 
 } // namespace ZestLib

@@ -38,9 +38,7 @@ engine::WebRequest SoapBoxEngine::CreateRequest(const std::string& userID, const
 }
 
 FreeSpeechRecResult SoapBoxEngine::ProcessResultsFree(const std::string& resultText) {
-    auto phrases = ReadPhrases(resultText);
-    LogScores("SoapBox scores: ", phrases);
-    return {std::move(phrases), resultText, 0};
+    return LoggedResult("SoapBox scores: ", ReadPhrases(resultText), resultText);
 }
 
 } // namespace ZestLib

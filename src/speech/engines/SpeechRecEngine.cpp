@@ -58,6 +58,10 @@ engine::Routine SpeechRecEngine::ProcessWebRequest(std::string userID, Targets t
     if (request.IsNetworkError() || request.IsHttpError() || !wait.errorMessage().empty()) {
         std::string error = request.Error();
         if (error.empty()) error = wait.errorMessage();
+        // A transport's detail may quote the address; it is stored with the attempt, so never with its key.
+        for (auto at = error.find(request.Url()); !request.Url().empty() && at != std::string::npos;
+             at = error.find(request.Url(), at + address.size()))
+            error.replace(at, request.Url().size(), address);
         engine::Debug::LogError("Error invoking '" + address + "': " + error, this);
         DoError(onError, error);
         co_return;
@@ -123,10 +127,12 @@ std::string SpeechRecEngine::ServiceAddress(std::string_view service, std::strin
     return address;
 }
 
-void SpeechRecEngine::LogScores(const std::string& prefix, const std::vector<std::string>& phrases) const {
+FreeSpeechRecResult SpeechRecEngine::LoggedResult(const std::string& prefix, std::vector<std::string> phrases,
+                                                  const std::string& resultText) const {
     std::string line = prefix;
     for (std::size_t i = 0; i < phrases.size(); ++i) line += (i ? ", " : "") + phrases[i];
     engine::Debug::Log(line, this);
+    return {std::move(phrases), resultText, 0};
 }
 
 } // namespace ZestLib

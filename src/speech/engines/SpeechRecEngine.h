@@ -73,8 +73,9 @@ protected:
     static std::string Setting(std::string_view service, std::string_view key);
     /// The address, refused (thrown) when not an absolute http or https address.
     static std::string ServiceAddress(std::string_view service, std::string_view key = "address");
-    /// Engine console line of phrases: prefix + phrases joined by ", ".
-    void LogScores(const std::string& prefix, const std::vector<std::string>& phrases) const;
+    /// The result of the phrases, with the engine console line prefix + the phrases joined by ", ".
+    FreeSpeechRecResult LoggedResult(const std::string& prefix, std::vector<std::string> phrases,
+                                     const std::string& resultText) const;
 
 private:
     bool isErrorState_ = false;

@@ -64,9 +64,7 @@ engine::WebRequest YandexEngine::CreateRequest(const std::string& /*userID*/, co
 }
 
 FreeSpeechRecResult YandexEngine::ProcessResultsFree(const std::string& resultText) {
-    auto phrases = ReadPhrases(resultText);
-    LogScores("Yandex scores: ", phrases);
-    return {std::move(phrases), resultText, 0};
+    return LoggedResult("Yandex scores: ", ReadPhrases(resultText), resultText);
 }
 
 } // namespace ZestLib

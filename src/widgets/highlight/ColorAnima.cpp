@@ -13,20 +13,29 @@ void ColorAnima::Start() {
         _originColor = image_->GetColor();
 }
 
+namespace {
+
+// The target's colour tweened; it stops with the guard and leaves a freed target alone.
+template <class Target>
+engine::TweenHandle TweenColor(engine::World& world, Target* target, engine::Color from, engine::Color to, float seconds,
+                               const engine::Object* guard) {
+    engine::Ref<Target> ref(target);
+    return engine::TweenRunner::Of(world).ValueColor(from, to, seconds, [ref](engine::Color c) {
+        if (Target* t = ref.Get()) t->SetColor(c);
+    }, guard);
+}
+
+} // namespace
+
 template <class Target>
 void ColorAnima::Pulse(Target* target, engine::TweenHandle& slot, bool counts) {
-    engine::Ref<Target> ref(target);
-    auto set = [ref](engine::Color c) {
-        if (Target* t = ref.Get()) t->SetColor(c);
-    };
-    auto& runner = engine::TweenRunner::Of(*GetWorld());
-    slot = runner.ValueColor(target->GetColor(), tweenColor, _colorTime, set, this);
-    slot.OnComplete([this, set, &slot, counts] {
-        if (!back) {
+    slot = TweenColor(*GetWorld(), target, target->GetColor(), tweenColor, _colorTime, this);
+    slot.OnComplete([this, ref = engine::Ref<Target>(target), &slot, counts] {
+        if (!back || !ref) {
             if (counts) Finish();
             return;
         }
-        slot = engine::TweenRunner::Of(*GetWorld()).ValueColor(tweenColor, _originColor, _colorTime / 2, set, this);
+        slot = TweenColor(*GetWorld(), ref.Get(), tweenColor, _originColor, _colorTime / 2, this);
         if (counts) slot.OnComplete([this] { Finish(); });
     });
 }
@@ -58,18 +67,10 @@ void ColorAnima::OnDisable() {
         CancelTweens();
         _tweening = false;
     }
-    auto& runner = engine::TweenRunner::Of(*GetWorld());
-    if (image_) {
-        engine::Ref<engine::SvgImage> ref = image_;
-        returnTween_ = runner.ValueColor(image_->GetColor(), _originColor, _colorTime, [ref](engine::Color c) {
-            if (auto* t = ref.Get()) t->SetColor(c);
-        }, this);
-    } else {
-        engine::Ref<engine::SpriteRenderer> ref = sprite_;
-        returnTween_ = runner.ValueColor(sprite_->GetColor(), _originColor, _colorTime, [ref](engine::Color c) {
-            if (auto* t = ref.Get()) t->SetColor(c);
-        }, this);
-    }
+    if (image_)
+        returnTween_ = TweenColor(*GetWorld(), image_.Get(), image_->GetColor(), _originColor, _colorTime, this);
+    else
+        returnTween_ = TweenColor(*GetWorld(), sprite_.Get(), sprite_->GetColor(), _originColor, _colorTime, this);
 }
 
 ZS_REFLECT(ColorAnima) {

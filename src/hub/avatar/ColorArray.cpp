@@ -5,7 +5,7 @@
 ZS_REFLECT(ColorArray) {
     using C = ColorArray;
     type.Base<engine::Behaviour>()
-        .Property("Color1", &C::Color1, &C::SetColor1)
-        .Property("Color2", &C::Color2, &C::SetColor2)
-        .Property("Color3", &C::Color3, &C::SetColor3);
+        .SerializedProperty("Color1", &C::Color1, &C::SetColor1)
+        .SerializedProperty("Color2", &C::Color2, &C::SetColor2)
+        .SerializedProperty("Color3", &C::Color3, &C::SetColor3);
 }

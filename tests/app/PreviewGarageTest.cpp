@@ -3,6 +3,7 @@
 #include "hub/rewards/RewardFixture.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/transform/Transform.h"
 #include "engine/ui/Image.h"
@@ -78,13 +79,21 @@ TEST_F(PreviewGarage, AChangeOfWheelsAndColourIsSavedAndShownAgainAfterARestart)
     ASSERT_TRUE(world.Tap(Item("Wheels", "Donut")));
     ASSERT_TRUE(world.Tap(Item("Colors", kBlue)));
     EXPECT_EQ(ByName("LadyBug")->Wheels, "Donut");
+    world.Steps(2); // the binding writes the name, the setter shows it the frame after
+    const auto& wheel = ByName("LadyBug")->Owner()->Find("Wheel Front")->GetComponent<engine::SpriteRenderer>()->GetSprite();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->Texture()->Name(), "Wheel_Donut");
     EXPECT_EQ(ZestRideLogic::ColorText(ByName("LadyBug")->Color), kBlue);
+    EXPECT_EQ(ByName("LadyBug")->Owner()->GetComponent<engine::SpriteRenderer>()->GetColor(), ByName("LadyBug")->Color);
     ASSERT_TRUE(world.Tap(Find("Garage Screen/Save")));
     ASSERT_TRUE(world.StepUntil([&] { return ServerCars()["CarCustomizations"]["ladybug"]["Wheels"] == "Donut"; }));
     EXPECT_EQ(ServerCars()["CarCustomizations"]["ladybug"]["ColorHTML"], "#3366CCFF");
 
     Restart();
     EXPECT_EQ(ByName("LadyBug")->Wheels, "Donut");
+    world.Steps(2);
+    EXPECT_EQ(ByName("LadyBug")->Owner()->Find("Wheel Back")->GetComponent<engine::SpriteRenderer>()->GetSprite()->Texture()->Name(),
+              "Wheel_Donut");
     EXPECT_EQ(Selected("Wheels"), "Donut");
     EXPECT_EQ(Selected("Colors"), kBlue);
 }

@@ -6,10 +6,6 @@
 #include "hub/avatar/ColorArray.h"
 #include "scripting/bindings/Binding.h"
 
-namespace {
-std::optional<std::string> Part(const std::string& name) { return name.empty() ? std::nullopt : std::optional(name); }
-} // namespace
-
 void AvatarData::Start() {
     manager_.Reset(AvatarDataManager::Instance());
     if (auto* manager = manager_.Get()) received_ = manager->Follow([this] { HandleDataReceived(); });
@@ -39,13 +35,13 @@ void AvatarData::Overwrite(const AvatarDataPOCO& record) {
 
 AvatarDataPOCO AvatarData::GetPOCO() const {
     AvatarDataPOCO r;
-    r.Eyes = Part(Eyes);
+    r.Eyes = RecordText(Eyes);
     r.Color1 = ColorStructExtentions::Serialize(Color1);
     r.Color2 = ColorStructExtentions::Serialize(Color2);
     r.Color3 = ColorStructExtentions::Serialize(Color3);
-    r.Head = Part(Head);
-    r.Glasses = Part(Glasses);
-    r.Hat = Part(Hat);
+    r.Head = RecordText(Head);
+    r.Glasses = RecordText(Glasses);
+    r.Hat = RecordText(Hat);
     return r;
 }
 

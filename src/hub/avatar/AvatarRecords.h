@@ -31,6 +31,11 @@ struct UserCarDataPOCO {
     std::optional<std::string> CurrentWheelType() const;
 };
 
+/// A part's name as a record holds it: none for an empty name.
+inline std::optional<std::string> RecordText(const std::string& name) {
+    return name.empty() ? std::nullopt : std::optional<std::string>(name);
+}
+
 // Members are read ignoring case, absent or null ones as none; a member of the wrong kind throws.
 void to_json(engine::Json& j, const AvatarDataPOCO& r);
 void from_json(const engine::Json& j, AvatarDataPOCO& r);

@@ -3,10 +3,6 @@
 #include "engine/reflect/Reflect.h"
 #include "foundation/helpers/ColorStructExtentions.h"
 
-namespace {
-std::optional<std::string> Part(const std::string& name) { return name.empty() ? std::nullopt : std::optional(name); }
-} // namespace
-
 void CarData::Overwrite(const CarDataPOCO& entry) {
     Antenna = entry.Antenna.value_or("");
     Wheels = entry.Wheels.value_or("");
@@ -17,7 +13,7 @@ void CarData::Overwrite(const CarDataPOCO& entry) {
 }
 
 CarDataPOCO CarData::GetPOCO() const {
-    return {Part(Antenna), Part(Wheels), Part(Trail), ColorStructExtentions::Serialize(Color)};
+    return {RecordText(Antenna), RecordText(Wheels), RecordText(Trail), ColorStructExtentions::Serialize(Color)};
 }
 
 ZS_REFLECT(CarData) {

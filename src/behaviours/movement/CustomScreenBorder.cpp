@@ -1,6 +1,11 @@
 #include "behaviours/movement/CustomScreenBorder.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
+
+void CustomScreenBorder::Start() {
+    currentAcMove_ = GetComponent<AccelerometerMovement>();
+}
 
 void CustomScreenBorder::ChangeScreenBorder() {
     if (AccelerometerMovement* movement = currentAcMove_.Get())

@@ -15,7 +15,7 @@ public:
     void ChangeScreenBorder();
 
 protected:
-    void Start() override { currentAcMove_ = GetComponent<AccelerometerMovement>(); }
+    void Start() override;
 
 private:
     engine::Ref<AccelerometerMovement> currentAcMove_;

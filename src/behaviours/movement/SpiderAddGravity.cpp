@@ -1,6 +1,11 @@
 #include "behaviours/movement/SpiderAddGravity.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
+
+void SpiderAddGravity::Start() {
+    rigid_ = GetComponent<engine::Rigidbody2D>();
+}
 
 void SpiderAddGravity::SetDynamic() {
     engine::Rigidbody2D* body = rigid_.Get();

@@ -10,7 +10,7 @@ public:
     void SetDynamic();
 
 protected:
-    void Start() override { rigid_ = GetComponent<engine::Rigidbody2D>(); }
+    void Start() override;
 
 private:
     engine::Ref<engine::Rigidbody2D> rigid_;

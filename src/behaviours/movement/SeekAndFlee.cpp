@@ -43,26 +43,29 @@ Vector2 SeekAndFlee::SafeWaypoint(Vector2 self, Vector2 seek, const Vector2* thr
     return seek;
 }
 
-Vector2 SeekAndFlee::TargetPoint(Vector2 self) const {
-    const engine::Transform* threatNode = fleeTarget.Get();
-    Vector2 threat;
-    if (threatNode) {
-        threat = Xy(*threatNode);
-        if (Vector2::Distance(self, threat) < fleeRange)
-            return self + (self - threat).Normalized() * kFleeDistance;
-    }
-    if (const engine::Transform* seek = seekTarget.Get())
-        return SafeWaypoint(self, Xy(*seek), threatNode ? &threat : nullptr, kBerthFactor * fleeRange);
+Vector2 SeekAndFlee::TargetPoint(Vector2 self, const Vector2* seek, const Vector2* threat) const {
+    if (threat && Vector2::Distance(self, *threat) < fleeRange)
+        return self + (self - *threat).Normalized() * kFleeDistance;
+    if (seek) return SafeWaypoint(self, *seek, threat, kBerthFactor * fleeRange);
     return self;
 }
 
-void SeekAndFlee::Steer(Vector2& position, Vector2& v, float dt) const {
-    if (!seekTarget.Get() && !fleeTarget.Get()) {
+Vector2 SeekAndFlee::TargetPoint(Vector2 self) const {
+    const engine::Transform* seekNode = seekTarget.Get();
+    const engine::Transform* threatNode = fleeTarget.Get();
+    const Vector2 seek = seekNode ? Xy(*seekNode) : Vector2{},
+                  threat = threatNode ? Xy(*threatNode) : Vector2{};
+    return TargetPoint(self, seekNode ? &seek : nullptr, threatNode ? &threat : nullptr);
+}
+
+void SeekAndFlee::Steer(Vector2& position, Vector2& v, const Vector2* seek, const Vector2* threat,
+                        float dt) const {
+    if (!seek && !threat) {
         v = v.Magnitude() < kStopSpeed ? Vector2{} : Brake(v, decelerationRate, dt);
         position += v * dt;
         return;
     }
-    const Vector2 target = TargetPoint(position);
+    const Vector2 target = TargetPoint(position, seek, threat);
     const Vector2 toTarget = target - position;
     const float d = toTarget.Magnitude();
     const float speed = v.Magnitude();
@@ -87,7 +90,12 @@ void SeekAndFlee::Update() {
     engine::Transform* t = Owner()->GetTransform();
     const engine::Vector3 p = t->Position();
     Vector2 position{p.x, p.y};
-    Steer(position, velocity_, engine::Time::DeltaTime());
+    const engine::Transform* seekNode = seekTarget.Get();
+    const engine::Transform* threatNode = fleeTarget.Get();
+    const Vector2 seek = seekNode ? Xy(*seekNode) : Vector2{},
+                  threat = threatNode ? Xy(*threatNode) : Vector2{};
+    Steer(position, velocity_, seekNode ? &seek : nullptr, threatNode ? &threat : nullptr,
+          engine::Time::DeltaTime());
     if (position.x != p.x || position.y != p.y) t->SetPosition({position.x, position.y, p.z});
     currentSpeed = velocity_.Magnitude();
 }

@@ -31,14 +31,20 @@ public:
     void Pause(bool pause) { SetEnabled(!pause); }
     bool IsPauseable() const { return Enabled(); }
 
-    /// Where the component steers for now, from the object at `self` (x and y only).
+    /// Where it steers from `self` towards the seek point past the threat (either may be absent; x and y
+    /// only).
+    engine::Vector2 TargetPoint(engine::Vector2 self, const engine::Vector2* seek,
+                                const engine::Vector2* threat) const;
+    /// The same from the targets' current positions.
     engine::Vector2 TargetPoint(engine::Vector2 self) const;
     /// The seek target, or a point on the berth of radius b round the threat when the way there passes
     /// too close to it.
     static engine::Vector2 SafeWaypoint(engine::Vector2 self, engine::Vector2 seek,
                                         const engine::Vector2* threat, float b);
-    /// One steering step of dt seconds from `position` with velocity `v` (both changed in place).
-    void Steer(engine::Vector2& position, engine::Vector2& v, float dt) const;
+    /// One steering step of dt seconds from `position` with velocity `v` (both changed in place), with this
+    /// component's rates; the per-frame step over the targets' positions.
+    void Steer(engine::Vector2& position, engine::Vector2& v, const engine::Vector2* seek,
+               const engine::Vector2* threat, float dt) const;
 
 protected:
     void Update() override;

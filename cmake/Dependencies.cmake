@@ -68,3 +68,10 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 function(zs_link_shell target)
   target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML)
 endfunction()
+
+# Speech engines: one service's XML replies, and MP3 for the pronunciation scorer.
+pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+
+function(zs_link_speech target)
+  target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML PkgConfig::LAME)
+endfunction()

@@ -8,6 +8,7 @@
 #include "engine/platform/BuildFacts.h"
 #include "engine/platform/LibraryLog.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderOnce.h"
 #include "engine/storage/Settings.h"
 #include "foundation/config/RuntimeInitializers.h"
 
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DeviceAudio> audio;
     if (window) {
         renderer = std::make_unique<engine::gl::GlRenderer>();
+        engine::RenderOnce::SetBackend([&renderer](const engine::World& w, engine::Camera& c, engine::RenderTexture& t) {
+            renderer->RenderCamera(w, c, t);
+        });
         audio = std::make_unique<engine::DeviceAudio>(world);
     }
 
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
         ++frame;
     }
     world.Quit();
+    engine::RenderOnce::SetBackend({});
     engine::Trace::Line("frames: " + std::to_string(frame));
     return 0;
 }

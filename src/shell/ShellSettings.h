@@ -11,4 +11,8 @@ namespace ShellSettings {
 /// "updater"/"folder".
 std::string Text(std::string_view section, std::string_view key);
 
+/// The text at settings[section][key] exactly as written (passwords, tokens); empty when it is absent or
+/// not a text.
+std::string TextAsIs(std::string_view section, std::string_view key);
+
 } // namespace ShellSettings

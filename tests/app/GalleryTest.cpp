@@ -22,3 +22,19 @@ TEST_F(GalleryFixture, ShowsOnePanelAtATimeAndTheButtonsTurnThem) {
     ASSERT_TRUE(world.Tap(world.world().FindObject("Previous panel")));
     EXPECT_EQ(shown(), panels->GetChild(0)->Name());
 }
+
+// A panel's world-space stage ("<panel> stage", a root of its own) shows with its panel and only then, so
+// no panel draws over another's.
+TEST_F(GalleryFixture, EachStageShowsOnlyWithItsPanel) {
+    engine::SceneObject* panels = world.world().FindObject("Panels");
+    std::vector<engine::SceneObject*> stages;
+    for (auto& root : world.world().ActiveScene()->Roots())
+        if (root->Name().ends_with(" stage")) stages.push_back(root.get());
+    ASSERT_FALSE(stages.empty());
+    for (auto& panel : panels->Children()) {
+        SCOPED_TRACE(panel->Name());
+        ShowOnly(panel->Name());
+        world.Step();
+        for (auto* stage : stages) EXPECT_EQ(stage->ActiveSelf(), stage->Name() == panel->Name() + " stage") << stage->Name();
+    }
+}

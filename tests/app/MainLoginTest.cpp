@@ -13,6 +13,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 
+#include "ScreenDriver.h"
+
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
 
@@ -49,26 +51,11 @@ protected:
                 << entry.message;
     }
 
-    engine::SceneObject* Find(std::string_view path) {
-        engine::SceneObject* screens = world->FindObject("Login Screens");
-        return screens ? screens->Find(path) : nullptr;
-    }
-    bool Shows(std::string_view panel) {
-        engine::SceneObject* p = Find(panel);
-        return p && p->ActiveSelf();
-    }
-    void Tap(std::string_view path) {
-        engine::SceneObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->ActiveInHierarchy()) << path;
-        ASSERT_TRUE(world.Tap(o)) << path;
-        world.Steps(2);
-    }
-    void Type(std::string_view path, std::string_view text) {
-        Tap(path);
-        world.TypeText(text);
-        world.Steps(2);
-    }
+    ScreenDriver screens{world, "Login Screens"};
+    engine::SceneObject* Find(std::string_view path) { return screens.Find(path); }
+    bool Shows(std::string_view panel) { return screens.Shows(panel); }
+    void Tap(std::string_view path) { screens.Tap(path); }
+    void Type(std::string_view path, std::string_view text) { screens.Type(path, text); }
     /// The list copy showing the name.
     engine::SceneObject* StudentButton(const std::string& name) {
         engine::SceneObject* names = Find("Students/Names");

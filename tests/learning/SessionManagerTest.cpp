@@ -3,6 +3,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "learning/session/AccountSessionManager.h"
+#include "learning/session/SessionStore.h"
 #include "learning/session/StudentSessionManager.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,10 @@ TEST_F(StudentSessions, KeptAcrossRestartsWithProgressAndCheckedWithTheServerAtW
     Manager()->SetFromSession(session);
     EXPECT_EQ(server.RequestCount(), 0u); // only a wake checks
 
+    // The entry is sealed: the token is not in the preference file's text.
+    EXPECT_EQ(engine::Preferences::GetString("StudentSession").find(*session->Token), std::string::npos);
     // The result code is stored as its number; empty texts as null.
-    const auto stored = engine::Json::parse(engine::Preferences::GetString("StudentSession"));
+    const auto stored = *SessionStore::Load<engine::Json>("StudentSession", "stored student session");
     EXPECT_EQ(stored["Progress"]["Activities"][0]["ResultCode"], 1);
     EXPECT_TRUE(stored["Progress"]["Activities"][0]["SubResultCode"].is_null());
 
@@ -237,3 +240,15 @@ TEST_F(AccountSessions, AStoredUnexpiredSessionIsCurrentAfterARestartAndAnExpire
 }
 
 } // namespace
+
+TEST_F(StudentSessions, AnEntryStoredInTheClearByAnEarlierVersionStillReadsAndIsSealedWhenSaved) {
+    auto session = Student(5);
+    engine::Preferences::SetString("StudentSession", engine::Json(*session).dump());
+    ASSERT_TRUE(engine::Preferences::Save());
+    auto* m = Restart();
+    ASSERT_NE(m->Session(), nullptr);
+    EXPECT_EQ(m->Session()->StudentID, 5);
+    m->SetFromSession(Student(6));
+    EXPECT_EQ(engine::Preferences::GetString("StudentSession").find(*m->Session()->Token), std::string::npos);
+    EXPECT_EQ(Restart()->Session()->StudentID, 6);
+}

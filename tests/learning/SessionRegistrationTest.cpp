@@ -7,6 +7,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "learning/session/AccountSessionManager.h"
+#include "learning/session/SessionStore.h"
 #include "learning/session/StudentSessionManager.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_F(SessionRegistration, TheStepBackWithdrawsOneCompletionAndConditionsReadTh
     };
     EXPECT_EQ(count(2), 0);
     EXPECT_EQ(count(3), 1);
-    const auto stored = engine::Json::parse(engine::Preferences::GetString(StudentSessionManager::StudentSessionPref));
+    const auto stored = *SessionStore::Load<engine::Json>(StudentSessionManager::StudentSessionPref, "stored student session");
     EXPECT_EQ(stored["Progress"]["Activities"].size(), m->Session()->Progress->Activities.size());
 
     const auto* expired = TypeOf<StudentSessionManager>()->FindProperty("IsSessionExpired");

@@ -8,7 +8,9 @@
 #include "support/GlProcess.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/transform/RectTransform.h"
 #include "engine/transform/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,11 @@ protected:
         return r;
     }
 
+    /// A screen-overlay canvas (one unit a pixel from the bottom left) and a square rect on it covering
+    /// [x, x + size] by [y, y + size] in screen pixels.
+    engine::SceneObject* OverlayCanvas();
+    engine::SceneObject* ScreenSquare(engine::SceneObject* canvas, float x, float y, float size);
+
     /// Steps one frame, draws it and reads it back.
     std::shared_ptr<engine::Texture2D> Frame() {
         w.Step();
@@ -88,6 +95,20 @@ protected:
     std::unique_ptr<engine::gl::Framebuffer> target;
     engine::Camera* camera = nullptr;
 };
+
+inline engine::SceneObject* GlScene::OverlayCanvas() {
+    auto* canvas = w.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    return canvas;
+}
+
+inline engine::SceneObject* GlScene::ScreenSquare(engine::SceneObject* canvas, float x, float y, float size) {
+    auto* o = w.Create("square", canvas);
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->SetSizeDelta({size, size});
+    rt->SetPosition(engine::Vector3(x + size / 2, y + size / 2, 0));
+    return o;
+}
 
 /// Colours match within a step of rounding.
 inline ::testing::AssertionResult Near(engine::Color32 actual, engine::Color32 expected, int tolerance = 3) {

@@ -20,6 +20,7 @@
 #include "shell/startup/BuildInfo.h"
 #include "shell/startup/ObbHelper.h"
 #include "shell/updates/Updater.h"
+#include "widgets/pause/PauseInfo.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -57,6 +58,7 @@ struct ProcessState::Pieces {
     std::int32_t apkVersion = 0;
     bool updateChecked = false;
     std::function<ZestLib::UtcTime()> wallClock;
+    PauseInfo::TeacherMenuUnitHook teacherMenuUnit = nullptr;
 };
 
 ProcessState ProcessState::Capture() {
@@ -101,6 +103,7 @@ ProcessState ProcessState::Capture() {
     p.apkVersion = ObbHelper::apk_version;
     p.updateChecked = Updater::hasChecked;
     p.wallClock = ZestLib::WireTime::TestClock();
+    p.teacherMenuUnit = PauseInfo::GetTeacherMenuUnitHook();
     ProcessState state;
     state.pieces_ = std::move(pieces);
     return state;
@@ -139,6 +142,7 @@ void ProcessState::Restore() const {
     ObbHelper::apk_version = p.apkVersion;
     Updater::hasChecked = p.updateChecked;
     ZestLib::WireTime::SetTestClock(p.wallClock);
+    PauseInfo::SetTeacherMenuUnitHook(p.teacherMenuUnit);
     // The manifest is read again from whatever facts are in place.
     BuildInfo::Reset();
 }
@@ -191,6 +195,7 @@ std::vector<std::string> ProcessState::Differences(const ProcessState& other) co
     check(p.apkPackage == o.apkPackage && p.apkVersion == o.apkVersion, "package facts");
     check(p.updateChecked == o.updateChecked, "release check");
     check(static_cast<bool>(p.wallClock) == static_cast<bool>(o.wallClock), "wall clock");
+    check(p.teacherMenuUnit == o.teacherMenuUnit, "pause overlay's teacher-menu hook");
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace testing_support {
 /// flag, the configuration store and stored sessions, follow the data folder), the generated resources folder, the service facade's
 /// configuration and offline mark, the course manager's codes, courses and session-kind source, the log
 /// filter and the logging hub's filters, the log echo, the 2D physics settings, the sorting layers, the
-/// screen, the microphone captures' shared flags and the file fault hook, and WireTime's test clock. Handlers of the logging hub and
+/// screen, the microphone captures' shared flags and the file fault hook, WireTime's test clock and the pause overlay's teacher-menu hook. Handlers of the logging hub and
 /// the file fault hook are not copied: Restore empties them, as no test starts with any.
 class ProcessState {
 public:

@@ -43,20 +43,25 @@ private:
     std::vector<std::shared_ptr<engine::WebExchange>> pending_;
 };
 
-/// Installs a stub for one scope and puts the real transport back afterwards.
-class ScopedStubTransport {
+/// Installs a transport of type T for one scope and puts the real one back afterwards.
+template <class T>
+class ScopedTransport {
 public:
-    ScopedStubTransport() {
-        auto stub = std::make_unique<StubTransport>();
-        stub_ = stub.get();
-        engine::Web::SetTransport(std::move(stub));
+    ScopedTransport() {
+        auto t = std::make_unique<T>();
+        t_ = t.get();
+        engine::Web::SetTransport(std::move(t));
     }
-    ~ScopedStubTransport() { engine::Web::SetTransport(nullptr); }
-    StubTransport& operator*() { return *stub_; }
-    StubTransport* operator->() { return stub_; }
+    ~ScopedTransport() { engine::Web::SetTransport(nullptr); }
+    ScopedTransport(const ScopedTransport&) = delete;
+    ScopedTransport& operator=(const ScopedTransport&) = delete;
+    T& operator*() { return *t_; }
+    T* operator->() { return t_; }
 
 private:
-    StubTransport* stub_;
+    T* t_;
 };
+
+using ScopedStubTransport = ScopedTransport<StubTransport>;
 
 } // namespace testing_support

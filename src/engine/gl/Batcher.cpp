@@ -1,9 +1,11 @@
 #include "engine/gl/Batcher.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/gl/GlyphAtlas.h"
 #include "engine/gl/Polyline.h"
+#include "engine/gl/Shaders.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteMask.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/SvgImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::gl {
@@ -46,6 +49,7 @@ bool IsAncestorOrSelf(const SceneObject* maybe, const SceneObject* object) {
 
 void PassGeometry::Clear() {
     vertices.clear();
+    richVertices.clear();
     indices.clear();
     batches.clear();
     items.clear();
@@ -57,14 +61,14 @@ bool DrawsAsOverlay(const Canvas& c) {
 }
 
 void Batcher::Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
-                    const std::shared_ptr<Texture2D>& texture, bool colorWrite, float cutoff) {
+                    const std::shared_ptr<Texture2D>& texture, bool colorWrite, float cutoff, int shader) {
     const auto first = static_cast<std::uint32_t>(out.indices.size());
     // UI mask steps stay their own batches: each changes the stencil the next one reads.
     const bool cull = depth_ == DepthUse::TestWrite;
     const bool joins = !out.batches.empty() && stencil != Stencil::UiPush && stencil != Stencil::UiPop && [&] {
         const Batch& b = out.batches.back();
         return b.shade == shade && b.stencil == stencil && b.uiDepth == uiDepth && b.texture == texture &&
-               b.colorWrite == colorWrite && b.cutoff == cutoff && b.depth == depth_ && b.cullBack == cull;
+               b.colorWrite == colorWrite && b.cutoff == cutoff && b.depth == depth_ && b.cullBack == cull && b.shader == shader;
     }();
     if (!joins) {
         Batch b;
@@ -75,6 +79,7 @@ void Batcher::Begin(PassGeometry& out, Component* item, Shade shade, Stencil ste
         b.cutoff = cutoff;
         b.depth = depth_;
         b.cullBack = cull;
+        b.shader = shader;
         b.texture = texture;
         b.firstIndex = first;
         b.firstItem = static_cast<std::uint32_t>(out.items.size());
@@ -173,6 +178,26 @@ void GraphicMesh(PassGeometry& out, const VertexHelper& vh, const Matrix4x4& m, 
     out.batches.back().indexCount += static_cast<std::uint32_t>(vh.Indices().size());
 }
 
+void RichGraphicMesh(PassGeometry& out, const VertexHelper& vh, const Matrix4x4& m, float alpha) {
+    const auto base = static_cast<std::uint32_t>(out.richVertices.size());
+    const auto& channels = vh.Channels();
+    const UIVertexChannels none{};
+    for (std::size_t i = 0; i < vh.Vertices().size(); ++i) {
+        const UIVertex& v = vh.Vertices()[i];
+        const UIVertexChannels& ch = channels.empty() ? none : channels[i];
+        Color c = v.color;
+        c.a *= alpha;
+        const Vertex plain = MakeVertex(m, {v.position.x, v.position.y, 0}, v.uv, c);
+        out.richVertices.push_back({plain.x, plain.y, plain.z, plain.u, plain.v, plain.r, plain.g, plain.b, plain.a,
+                                    {ch.uv1.x, ch.uv1.y}, {ch.uv2.x, ch.uv2.y}, {ch.uv3.x, ch.uv3.y},
+                                    {ch.normal.x, ch.normal.y, ch.normal.z},
+                                    {ch.tangent.x, ch.tangent.y, ch.tangent.z, ch.tangent.w},
+                                    {v.position.x, v.position.y, v.position.z}});
+    }
+    for (int i : vh.Indices()) out.indices.push_back(base + static_cast<std::uint32_t>(i));
+    out.batches.back().indexCount += static_cast<std::uint32_t>(vh.Indices().size());
+}
+
 bool IncludedIn(const DrawCall& call, const Camera* camera) {
     const SceneObject& object = *call.component->Owner();
     if (call.canvas) {
@@ -231,6 +256,25 @@ void Batcher::DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& 
     }
 }
 
+int Batcher::ShaderOf(const Graphic& g) {
+    const Material* material = g.GetMaterial().get();
+    if (!material || IsDefaultShader(material->Shader())) return -1;
+    const int index = FindShader(material->Shader());
+    if (index < 0 && std::find(unknownShaders_.begin(), unknownShaders_.end(), material->Shader()) == unknownShaders_.end()) {
+        unknownShaders_.push_back(material->Shader());
+        Debug::LogWarning("GlRenderer: no shader \"" + material->Shader() + "\"; drawn with the default one");
+    }
+    return index;
+}
+
+void Batcher::AddGraphic(PassGeometry& out, const Graphic& g, Stencil stencil, int uiDepth, bool colorWrite, float alpha) {
+    const int shader = ShaderOf(g);
+    Begin(out, const_cast<Graphic*>(&g), Shade::Texture, stencil, uiDepth, GraphicTexture(g), colorWrite, 0, shader);
+    const Matrix4x4& m = g.Owner()->GetTransform()->LocalToWorldMatrix();
+    if (shader >= 0) RichGraphicMesh(out, g.GetMesh(), m, alpha);
+    else GraphicMesh(out, g.GetMesh(), m, alpha);
+}
+
 void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::span<SpriteMask* const> masks,
                     GlyphAtlas& atlas, PassGeometry& out) {
     out.Clear();
@@ -264,9 +308,7 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
     auto popMasks = [&](const SceneObject* keepAncestorsOf) {
         while (!uiMasks_.empty() && !(keepAncestorsOf && IsAncestorOrSelf(uiMasks_.back(), keepAncestorsOf))) {
             const SceneObject* maskObject = uiMasks_.back();
-            auto* g = maskObject->GetComponent<Graphic>();
-            Begin(out, g, Shade::Texture, Stencil::UiPop, static_cast<int>(uiMasks_.size()), GraphicTexture(*g), false);
-            GraphicMesh(out, g->GetMesh(), maskObject->GetTransform()->LocalToWorldMatrix(), 1);
+            AddGraphic(out, *maskObject->GetComponent<Graphic>(), Stencil::UiPop, static_cast<int>(uiMasks_.size()), false, 1);
             uiMasks_.pop_back();
         }
     };
@@ -288,13 +330,10 @@ void Batcher::Build(std::span<const DrawCall> calls, const Camera* camera, std::
                 const Color tint = text->Tint().WithAlpha(text->Tint().a * alpha);
                 TextQuads(out, m, text->Layout(), *text->GetFont(), 1, tint, atlas);
             } else if (mask && mask->IsActiveAndEnabled()) {
-                Begin(out, call.graphic, Shade::Texture, Stencil::UiPush, depth, GraphicTexture(*call.graphic),
-                      mask->ShowMaskGraphic());
-                GraphicMesh(out, call.graphic->GetMesh(), m, alpha);
+                AddGraphic(out, *call.graphic, Stencil::UiPush, depth, mask->ShowMaskGraphic(), alpha);
                 uiMasks_.push_back(&object);
             } else {
-                Begin(out, call.graphic, Shade::Texture, test, depth, GraphicTexture(*call.graphic));
-                GraphicMesh(out, call.graphic->GetMesh(), m, alpha);
+                AddGraphic(out, *call.graphic, test, depth, true, alpha);
             }
             continue;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,19 @@ struct Vertex {
     float x, y, z;
     float u, v;
     std::uint8_t r, g, b, a;
+};
+
+/// The vertex of batches drawn with a registered shader (see Shaders.h): the plain vertex's fields, the
+/// UI graphic's further channels and its local position, whose z is a channel for the shader and is not
+/// used to place the vertex.
+struct RichVertex {
+    float x, y, z;
+    float u, v;
+    std::uint8_t r, g, b, a;
+    float uv1[2], uv2[2], uv3[2];
+    float normal[3];
+    float tangent[4];
+    float local[3];
 };
 
 enum class Shade : std::uint8_t {
@@ -53,6 +67,8 @@ struct Batch {
     int uiDepth = 0;
     bool colorWrite = true;
     float cutoff = 0;
+    /// A registered shader's index (its vertices are PassGeometry::richVertices); -1 the default.
+    int shader = -1;
     std::shared_ptr<Texture2D> texture; // null: plain white (Texture) or the glyph atlas (Coverage)
     std::uint32_t firstIndex = 0, indexCount = 0;
     /// The components drawn by this batch: items[firstItem .. firstItem + itemCount).
@@ -62,6 +78,8 @@ struct Batch {
 /// One pass's geometry; kept between frames so steady frames do not allocate.
 struct PassGeometry {
     std::vector<Vertex> vertices;
+    std::vector<RichVertex> richVertices;
+    /// Into vertices, or into richVertices for a batch with a shader.
     std::vector<std::uint32_t> indices;
     std::vector<Batch> batches;
     std::vector<Component*> items;
@@ -91,7 +109,12 @@ private:
     };
     std::vector<Raster> rasters_;
     void Begin(PassGeometry& out, Component* item, Shade shade, Stencil stencil, int uiDepth,
-               const std::shared_ptr<Texture2D>& texture, bool colorWrite = true, float cutoff = 0);
+               const std::shared_ptr<Texture2D>& texture, bool colorWrite = true, float cutoff = 0, int shader = -1);
+    /// The registered shader a graphic's material names (-1: the default; an unknown name is logged once).
+    int ShaderOf(const Graphic& graphic);
+    /// Begins the graphic's batch and appends its mesh to the stream its shader reads.
+    void AddGraphic(PassGeometry& out, const Graphic& graphic, Stencil stencil, int uiDepth, bool colorWrite, float alpha);
+    std::vector<std::string> unknownShaders_;
     void DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& atlas);
     PassGeometry* out_ = nullptr;
     // The depth use of the renderers being drawn, and the perspective pass's back-to-front order.

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/gl/Offscreen.h"
+#include "engine/gl/Shaders.h"
 #include "engine/image/RenderTexture.h"
 #include "engine/render/SpriteMask.h"
 
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace engine::gl {
 namespace {
@@ -64,6 +67,28 @@ GLuint Compile(GLenum kind, const char* source) {
     return s;
 }
 
+// A program of the two sources; 0 (logged) when either does not compile or they do not link.
+GLuint Link(const char* vertex, const char* fragment, const std::string& what) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = 0;
+    if (vs && fs) {
+        const GLuint p = glCreateProgram();
+        glAttachShader(p, vs);
+        glAttachShader(p, fs);
+        glLinkProgram(p);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) program = p;
+        else {
+            Debug::LogError("GlRenderer: " + what + " shaders do not link");
+            glDeleteProgram(p);
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
+
 void Unpremultiply(std::uint8_t* p, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, p += 4) {
         const unsigned a = p[3];
@@ -107,22 +132,7 @@ struct GlRenderer::GpuTexture {
 };
 
 GlRenderer::GlRenderer() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs && fs) {
-        const GLuint p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (ok) program_ = p;
-        else {
-            Debug::LogError("GlRenderer: shaders do not link");
-            glDeleteProgram(p);
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    program_ = Link(kVertexShader, kFragmentShader, "the default");
     if (!program_) return;
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
@@ -141,6 +151,31 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+
+    glGenVertexArrays(1, &richVao_);
+    glGenBuffers(1, &richVbo_);
+    glBindVertexArray(richVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, richVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    struct Attribute {
+        GLint size;
+        GLenum type;
+        std::size_t offset;
+    };
+    const Attribute rich[] = {
+        {3, GL_FLOAT, offsetof(RichVertex, x)},          {2, GL_FLOAT, offsetof(RichVertex, u)},
+        {4, GL_UNSIGNED_BYTE, offsetof(RichVertex, r)},  {2, GL_FLOAT, offsetof(RichVertex, uv1)},
+        {2, GL_FLOAT, offsetof(RichVertex, uv2)},        {2, GL_FLOAT, offsetof(RichVertex, uv3)},
+        {3, GL_FLOAT, offsetof(RichVertex, normal)},     {4, GL_FLOAT, offsetof(RichVertex, tangent)},
+        {3, GL_FLOAT, offsetof(RichVertex, local)},
+    };
+    for (GLuint i = 0; i < std::size(rich); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, rich[i].size, rich[i].type, rich[i].type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                              sizeof(RichVertex), reinterpret_cast<void*>(rich[i].offset));
+    }
+    glBindVertexArray(vao_);
+    programs_.resize(static_cast<std::size_t>(ShaderCount()));
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -166,6 +201,10 @@ GlRenderer::~GlRenderer() {
     rtTarget_.reset();
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     if (white_) glDeleteTextures(1, &white_);
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+    if (richVbo_) glDeleteBuffers(1, &richVbo_);
+    if (richVao_) glDeleteVertexArrays(1, &richVao_);
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -250,9 +289,37 @@ void GlRenderer::UploadAtlas() {
     ++uploads_;
 }
 
+bool GlRenderer::UseShader(int shader, const float* viewProjection) {
+    Program& p = programs_[static_cast<std::size_t>(shader)];
+    if (!p.tried) {
+        p.tried = true;
+        const ShaderSource& source = ShaderAt(shader);
+        p.id = Link(source.vertex, source.fragment, "\"" + std::string(source.name) + "\"");
+        if (p.id) {
+            p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+            p.uTexture = glGetUniformLocation(p.id, "uTexture");
+        }
+    }
+    if (!p.id) return false;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProjection);
+    glUniform1i(p.uTexture, 0);
+    return true;
+}
+
 void GlRenderer::DrawPass(const PassGeometry& pass, const float* viewProjection) {
     if (pass.batches.empty()) return;
     UploadAtlas();
+    if (!pass.richVertices.empty()) {
+        glBindVertexArray(richVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, richVbo_);
+        const std::size_t bytes = pass.richVertices.size() * sizeof(RichVertex);
+        if (bytes > richVboBytes_) {
+            richVboBytes_ = bytes + bytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(richVboBytes_), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.richVertices.data());
+    }
     glUseProgram(program_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -280,6 +347,7 @@ void GlRenderer::DrawPass(const PassGeometry& pass, const float* viewProjection)
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    int bound = -1; // the shader whose program and vertex stream are bound
     for (const Batch& b : pass.batches) {
         if (b.indexCount == 0) continue;
         if (b.depth == DepthUse::Off) glDisable(GL_DEPTH_TEST);
@@ -287,10 +355,22 @@ void GlRenderer::DrawPass(const PassGeometry& pass, const float* viewProjection)
         glDepthMask(b.depth == DepthUse::TestWrite ? GL_TRUE : GL_FALSE);
         if (b.cullBack) glEnable(GL_CULL_FACE);
         else glDisable(GL_CULL_FACE);
+        if (b.shader != bound) {
+            if (b.shader >= 0 && UseShader(b.shader, viewProjection)) {
+                glBindVertexArray(richVao_);
+            } else {
+                if (b.shader >= 0) continue; // its program could not be made (logged): its vertices are not plain
+                glUseProgram(program_);
+                glBindVertexArray(vao_);
+            }
+            bound = b.shader;
+        }
         if (b.shade == Shade::Coverage) glBindTexture(GL_TEXTURE_2D, atlasTexture_);
         else TextureFor(b.texture);
-        glUniform1i(uMode_, b.shade == Shade::Coverage ? 1 : b.shade == Shade::MaskWrite ? 2 : 0);
-        glUniform1f(uCutoff_, b.cutoff);
+        if (b.shader < 0) {
+            glUniform1i(uMode_, b.shade == Shade::Coverage ? 1 : b.shade == Shade::MaskWrite ? 2 : 0);
+            glUniform1f(uCutoff_, b.cutoff);
+        }
         const GLboolean color = b.colorWrite ? GL_TRUE : GL_FALSE;
         glColorMask(color, color, color, color);
         if (b.shade == Shade::MaskWrite) {

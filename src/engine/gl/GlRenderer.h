@@ -58,6 +58,8 @@ private:
     void Upload(Texture2D& texture, GpuTexture& gpu, bool whole);
     void UploadAtlas();
     void DrawPass(const PassGeometry& pass, const float* viewProjection);
+    /// Binds the registered shader's program, made on first use; false when it cannot be made (logged once).
+    bool UseShader(int shader, const float* viewProjection);
     void CollectMasks(const World& world);
     void Sweep();
     PassGeometry& NextPass();
@@ -66,6 +68,15 @@ private:
     std::unique_ptr<Framebuffer> rtTarget_;
     int uViewProj_ = -1, uTexture_ = -1, uMode_ = -1, uCutoff_ = -1;
     std::size_t vboBytes_ = 0, eboBytes_ = 0;
+    // Batches with a registered shader read their own vertex stream.
+    unsigned richVao_ = 0, richVbo_ = 0;
+    std::size_t richVboBytes_ = 0;
+    struct Program {
+        unsigned id = 0;
+        bool tried = false;
+        int uViewProj = -1, uTexture = -1;
+    };
+    std::vector<Program> programs_;
 
     std::vector<DrawCall> calls_;
     std::vector<SpriteMask*> masks_;

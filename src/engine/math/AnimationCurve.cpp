@@ -32,6 +32,19 @@ int AnimationCurve::AddKey(float time, float value) {
     return static_cast<int>(index);
 }
 
+void AnimationCurve::SmoothTangents(int index, float weight) {
+    if (index < 0 || index >= Length()) return;
+    auto slope = [&](int a, int b) {
+        const float span = keys[b].time - keys[a].time;
+        return span != 0 ? (keys[b].value - keys[a].value) / span : 0.0f;
+    };
+    const bool hasPrevious = index > 0, hasNext = index + 1 < Length();
+    const float in = hasPrevious ? slope(index - 1, index) : 0, out = hasNext ? slope(index, index + 1) : 0;
+    const float w = std::clamp(weight, -1.0f, 1.0f);
+    const float tangent = hasPrevious && hasNext ? (1 - w) * 0.5f * in + (1 + w) * 0.5f * out : hasPrevious ? in : out;
+    keys[index].inTangent = keys[index].outTangent = tangent;
+}
+
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0;
     return AnimationCurve({Keyframe{t0, v0, 0, slope}, Keyframe{t1, v1, slope, 0}});
@@ -56,5 +69,5 @@ ZS_REFLECT(engine::Keyframe) {
 
 ZS_REFLECT(engine::AnimationCurve) {
     using T = engine::AnimationCurve;
-    type.Field("keys", &T::keys).Method("Evaluate", &T::Evaluate).Method("AddKey", &T::AddKey);
+    type.Field("keys", &T::keys).Method("Evaluate", &T::Evaluate).Method("AddKey", &T::AddKey).Method("SmoothTangents", &T::SmoothTangents);
 }

@@ -31,6 +31,10 @@ public:
     /// Inserts in time order; returns its index.
     int AddKey(float time, float value);
     int Length() const { return static_cast<int>(keys.size()); }
+    /// Sets key `index`'s two tangents to one slope blended from its neighbours: weight 0 the mean of the
+    /// slopes to the previous and the next key, -1 the previous one alone, 1 the next one alone (clamped);
+    /// an end key takes its one segment's slope. Nothing for an index out of range.
+    void SmoothTangents(int index, float weight);
 
     /// A straight line from (t0, v0) to (t1, v1).
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/events/EnabledList.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h" // Canvas.h holds a handle to it
@@ -12,6 +13,13 @@ namespace engine {
 void VertexHelper::Clear() {
     vertices_.clear();
     indices_.clear();
+    channels_.clear();
+}
+
+void VertexHelper::AddVert(const UIVertex& vertex, const UIVertexChannels& channels) {
+    channels_.resize(vertices_.size());
+    vertices_.push_back(vertex);
+    channels_.push_back(channels);
 }
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
@@ -52,6 +60,11 @@ void Graphic::OnDisable() {
 
 void Graphic::SetColor(Color color) {
     color_ = color;
+    SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
     SetVerticesDirty();
 }
 
@@ -132,5 +145,6 @@ ZS_REFLECT(engine::Graphic) {
     using engine::Graphic;
     type.Base<engine::Behaviour>()
         .SerializedProperty("Color", &Graphic::GetColor, &Graphic::SetColor)
-        .SerializedProperty("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget);
+        .SerializedProperty("RaycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
+        .SerializedProperty("Material", &Graphic::GetMaterial, &Graphic::SetMaterial);
 }

@@ -6,10 +6,12 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
+class Material;
 class RectTransform;
 class World;
 
@@ -33,20 +35,35 @@ struct UIVertex {
     Vector2 uv;
 };
 
+/// The further channels a graphic may give its vertices, for materials whose shader reads them.
+struct UIVertexChannels {
+    Vector2 uv1, uv2, uv3;
+    Vector3 normal;
+    Vector4 tangent;
+};
+
 /// Vertices and triangles of one graphic, in its rect's local space.
 class VertexHelper {
 public:
     void Clear();
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
-    void AddVert(Vector3 position, Color color, Vector2 uv) { vertices_.push_back({position, color, uv}); }
+    void AddVert(Vector3 position, Color color, Vector2 uv) {
+        vertices_.push_back({position, color, uv});
+        if (!channels_.empty()) channels_.emplace_back();
+    }
+    /// A vertex with the further channels; vertices added without them read zeros there.
+    void AddVert(const UIVertex& vertex, const UIVertexChannels& channels);
     void AddTriangle(int a, int b, int c);
     /// Two triangles over a rectangle: positions and uvs from the lower-left corner, anticlockwise.
     void AddRect(const Rect& positions, const Rect& uvs, Color color);
     const std::vector<UIVertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
+    /// Empty unless some vertex was given further channels; then one entry a vertex.
+    const std::vector<UIVertexChannels>& Channels() const { return channels_; }
 
 private:
     std::vector<UIVertex> vertices_;
+    std::vector<UIVertexChannels> channels_;
     std::vector<int> indices_;
 };
 
@@ -80,6 +97,10 @@ public:
     /// The custom hit filter; subclasses override it (every point passes by default).
     bool IsRaycastLocationValid(Vector2 screenPoint) const override;
 
+    /// The material drawn with; null is the default UI look (texture times vertex colour).
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material);
+
     /// The mesh, rebuilt when marked dirty or when the rect or colours changed.
     const VertexHelper& GetMesh() const;
     void SetVerticesDirty() { meshDirty_ = true; }
@@ -103,6 +124,7 @@ private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
+    std::shared_ptr<Material> material_;
     mutable bool meshDirty_ = true;
     mutable Rect meshRect_;
     mutable VertexHelper mesh_;

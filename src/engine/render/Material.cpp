@@ -1,5 +1,4 @@
 #include "engine/render/Material.h"
-
 #include "engine/animation/AssetLoading.h"
 #include "engine/reflect/Reflect.h"
 

@@ -5,6 +5,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Colliders2D.h"
+#include "foundation/extensions/SceneObjectExtensions.h" // BehaviourExtensions: its collider helpers are defined here
 
 #include <vector>
 
@@ -23,13 +24,6 @@ struct Collider2DExtensions {
 struct PolygonCollider2DExtensions {
     /// One list per path, in path order, in the collider's local coordinates.
     static std::vector<std::vector<engine::Vector2>> GetAllPoints(const engine::PolygonCollider2D& collider);
-};
-
-struct BehaviourExtensions {
-    /// The object's polygon collider; a new one gets no fitted shape when the object shows no sprite.
-    static engine::PolygonCollider2D* GetOrAddPolygonCollider2D(const engine::Component& component);
-    /// Destroys the object's polygon collider at once, when it has one.
-    static void DestroyPolygonCollider2D(const engine::Component& component);
 };
 
 } // namespace ZestLib

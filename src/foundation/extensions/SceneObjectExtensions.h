@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class PolygonCollider2D;
+}
+
 namespace ZestLib {
 
 struct SceneObjectExtensions {
@@ -53,6 +57,12 @@ struct SceneObjectUtility {
 
 struct BehaviourExtensions {
     static void SmartDestroy(engine::Component* component);
+
+    /// The object's polygon collider; a new one gets no fitted shape when the object shows no sprite.
+    /// (Defined with the collider helpers.)
+    static engine::PolygonCollider2D* GetOrAddPolygonCollider2D(const engine::Component& component);
+    /// Destroys the object's polygon collider at once, when it has one.
+    static void DestroyPolygonCollider2D(const engine::Component& component);
 
     /// Every component on an active object in the loaded scenes that implements T.
     template <class T>

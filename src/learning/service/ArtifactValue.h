@@ -74,6 +74,8 @@ public:
     }
     /// True once the latest read ended in success or failure.
     bool IsDataReceieved() const { return state_->received; }
+    /// True once the latest read ended with a reply (an empty one too), not with a failure.
+    bool IsReadSucceeded() const { return state_->received && state_->succeeded; }
 
     /// Called at once when the data has already been received, then after every later load.
     engine::Connection AddOnDataReceived(std::function<void()> handler) {
@@ -87,6 +89,7 @@ private:
         Guid artifactID;
         T value{};
         bool received = false;
+        bool succeeded = false;
         bool writtenDuringLoad = false;
         std::uint64_t load = 0;
         engine::Event<> onDataReceived;
@@ -117,6 +120,7 @@ private:
             }
         }
         state->received = true;
+        state->succeeded = read.has_value();
         if (!state->writtenDuringLoad) state->value = read ? std::move(*read) : T{};
         state->onDataReceived.Raise();
         const std::string id = state->artifactID.ToString();

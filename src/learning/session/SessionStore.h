@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/reflect/Json.h"
+#include "engine/storage/ProtectedText.h"
 
 #include <exception>
 #include <optional>
@@ -13,8 +14,9 @@
 
 namespace ZestLib {
 
-/// The entries hold tokens and hashes: faults are logged naming the entry's kind (`what`), never its text.
-/// The store's file is readable by the user only.
+/// The entries hold tokens and hashes: each is stored sealed (ProtectedText), and faults are logged naming
+/// the entry's kind (`what`), never its text. An entry stored in the clear by an earlier version still
+/// reads, and is sealed when next saved.
 struct SessionStore {
     /// The record a token tree holds; nullopt for JSON null and for a tree that does not read as T.
     template <class T>
@@ -47,11 +49,16 @@ struct SessionStore {
         } catch (const std::exception&) {
             return std::nullopt; // Configurator has logged why, without the stored text
         }
-        return Read<T>(stored, what);
+        if (!stored.is_string()) return Read<T>(stored, what);
+        const std::string text = engine::ProtectedText::Open(stored.get<std::string>());
+        if (text.empty()) return std::nullopt; // Open has said why
+        return Parse<T>(text, what);
     }
+    /// Nothing is stored when the text cannot be sealed (ProtectedText logs it): never the record in the clear.
     template <class T>
     static void Save(std::string_view key, const T& record) {
-        Configurator::Save(key, engine::Json(record));
+        const std::string sealed = engine::ProtectedText::Seal(engine::Json(record).dump());
+        if (!sealed.empty()) Configurator::Save(key, engine::Json(sealed));
     }
 };
 

@@ -74,24 +74,18 @@ BindPtr FieldPathBind::Compile(BindPtr bind) {
 }
 
 FieldPathBind::FieldPathBind(BindPtr general, std::vector<Step> steps)
-    : general_(std::move(general)), root_(steps.front().field->declaringType), steps_(std::move(steps)), last_(steps_.back().field) {}
+    : general_(std::move(general)), root_(steps.front().field->declaringType), steps_(std::move(steps)), last_(steps_.back().field),
+      firstDeref_(steps_.front().field->deref) {}
 
 void* FieldPathBind::Walk(void* root) const { return WalkFrom(steps_.front().field->address(root)); }
 
-void* FieldPathBind::WalkFrom(void* p) const {
-    if (steps_.front().field->deref && !(p = steps_.front().field->deref(p))) return nullptr;
-    if (!hops_.empty()) {
-        for (const Hop& h : hops_) {
-            if (h.step) {
-                if (h.step->castFrom) p = h.step->castFrom->CastTo(p, h.step->field->declaringType);
-                p = h.step->field->address(p);
-            } else {
-                p = static_cast<char*>(p) + h.offset;
-            }
-            if (h.deref && !(p = h.deref(p))) return nullptr;
-        }
-        return p;
-    }
+void* FieldPathBind::RunStep(const Step& s, void* p) {
+    if (s.castFrom) p = s.castFrom->CastTo(p, s.field->declaringType);
+    return s.field->address(p);
+}
+
+void* FieldPathBind::WalkSteps(void* p) const {
+    if (firstDeref_ && !(p = firstDeref_(p))) return nullptr;
     for (auto s = steps_.begin() + 1; s != steps_.end(); ++s) {
         if (s->castFrom) p = s->castFrom->CastTo(p, s->field->declaringType);
         if (s->offset >= 0) {

@@ -53,11 +53,27 @@ public:
     FieldPathBind(BindPtr general, std::vector<Step> steps);
 
 private:
+    struct Hop {
+        std::ptrdiff_t offset;
+        void* (*deref)(void*);
+        const Step* step; ///< set when the hop runs this step the long way
+    };
     /// The last field inside `root` (a pointer to the first field's declaring type), nullptr when an empty
     /// shared pointer ends the walk.
     void* Walk(void* root) const;
-    /// The same from the first field itself.
-    void* WalkFrom(void* first) const;
+    /// The same from the first field itself. Inline once folded: every get and set runs it.
+    void* WalkFrom(void* p) const {
+        if (hops_.empty()) return WalkSteps(p);
+        if (firstDeref_ && !(p = firstDeref_(p))) return nullptr;
+        for (const Hop& h : hops_) {
+            p = h.step ? RunStep(*h.step, p) : static_cast<char*>(p) + h.offset;
+            if (h.deref && !(p = h.deref(p))) return nullptr;
+        }
+        return p;
+    }
+    /// Step by step, learning the struct offsets, until the path can be folded.
+    void* WalkSteps(void* first) const;
+    static void* RunStep(const Step& s, void* p);
     /// The first field of a scene object, from where it lay in the last object of the same class (a class
     /// has one layout); nullptr when the object is none of the path's.
     void* FirstFieldOf(engine::Object* object) const {
@@ -68,16 +84,12 @@ private:
     /// to follow; a step needing its address function or a cast stays a hop of its own.
     void Fold() const;
 
-    struct Hop {
-        std::ptrdiff_t offset;
-        void* (*deref)(void*);
-        const Step* step; ///< set when the hop runs this step the long way
-    };
 
     BindPtr general_;
     InstanceCast root_;
     std::vector<Step> steps_;
     const engine::reflect::Member* last_;
+    void* (*firstDeref_)(void*);
     mutable const std::type_info* objectClass_ = nullptr;
     mutable std::ptrdiff_t firstField_ = 0;
     mutable std::vector<Hop> hops_;

@@ -363,7 +363,7 @@ TEST_F(DailyUsageManagerTest, TheTimerCountsOnlyStudentTimeAndTheTextsShowIt) {
     EXPECT_TRUE(m.IsTimerRuning());
     EXPECT_EQ(m.TimeSpentToday(), 3725.0f);
     EXPECT_EQ(m.TimeSpentInCurrentActivity(), 3725.0f);
-    EXPECT_EQ(m.UsageTimeSpentToday(), usageBefore + 3725.0f);
+    EXPECT_NEAR(m.UsageTimeSpentToday(), usageBefore + 3725.0f, 0.01f); // summed in float from a start that varies
     EXPECT_EQ(m.CurrentDailyUsageOfTimeText(), " Time played: 62:05");
     m.StopTimer();
     w.Steps(3, 0.25);

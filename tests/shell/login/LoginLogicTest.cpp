@@ -324,12 +324,8 @@ TEST_F(LoginFixture, NoSecretIsLoggedOrStoredInClear) {
     ASSERT_FALSE(file.empty());
     const auto secrets = cloud.Secrets();
     EXPECT_EQ(secrets.size(), 4u); // the password, the account token, the pass code and the student token
-    // The student session's own token is kept by the session store, which this login does not change.
-    const std::string sessionToken = cloud.StudentToken(61);
     for (const std::string& secret : secrets) {
-        if (secret != sessionToken) {
-            EXPECT_EQ(file.find(secret), std::string::npos) << secret;
-        }
+        EXPECT_EQ(file.find(secret), std::string::npos) << secret;
         for (const auto& entry : world.Log())
             EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
     }

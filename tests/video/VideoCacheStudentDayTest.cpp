@@ -1,5 +1,6 @@
 // A student logs in to the fake cloud; the first sequence's lesson clip comes from the content host into
 // the cache, and the video helper then plays the cached file.
+#include "VideoCacheFixture.h"
 #include "learning/ServiceFixture.h"
 
 #include "video/TesselVideoPlayer.h"
@@ -21,18 +22,11 @@
 #include "engine/storage/Settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 using Tessel::Tidbits::VideoCachingManager;
 using Tessel::Tidbits::VideoHelper;
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class VideoCacheStudentDay : public ServiceFixture {
 protected:
@@ -59,7 +53,7 @@ protected:
 TEST_F(VideoCacheStudentDay, TheFirstSequencesClipIsCachedAndTheHelperPlaysTheCachedFile) {
     const auto embedded = ZestLib::VideoFiles::FindClip("U1_HelloSong");
     ASSERT_TRUE(embedded && !embedded->cached);
-    const std::string clip = ReadBytes(embedded->fullPath);
+    const std::string clip = video_cache::ReadFile(embedded->fullPath);
     ASSERT_GT(clip.size(), 1000u);
     videos.Script("GET", "/lessons/k9-mwp/U1_HelloSong.mp4", {{200, clip, "video/mp4", {}, 0, testing_support::TestReply::Action::Answer}});
 
@@ -74,7 +68,7 @@ TEST_F(VideoCacheStudentDay, TheFirstSequencesClipIsCachedAndTheHelperPlaysTheCa
     EXPECT_NE(std::find(toCache.begin(), toCache.end(), "U1_HelloSong"), toCache.end());
     ASSERT_TRUE(world.StepUntil([&] { return !cache->IsCaching(); }, 20, 0.25));
     const auto cached = VideoCachingManager::CacheFolder() / "U1_HelloSong.mp4";
-    EXPECT_EQ(ReadBytes(cached), clip);
+    EXPECT_EQ(video_cache::ReadFile(cached), clip);
     EXPECT_FALSE(cache->IsOffline());
 
     auto* screen = world.Create("Screen");

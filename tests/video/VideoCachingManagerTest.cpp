@@ -45,6 +45,7 @@ TEST_F(VideoCacheTest, ASequenceWithoutVideosStartsNoRunButEmptiesTheFolderOfIts
     std::filesystem::create_symlink(world.TempFolder() / "elsewhere", folder);
     Advance({{kG1, 1}});
     EXPECT_TRUE(std::filesystem::exists(world.TempFolder() / "elsewhere" / "Keep.mp4"));
+    EXPECT_EQ(world.CountLog(LogType::Error, "Unable to empty the video cache folder '" + folder.string() + "'."), 1);
     // Nothing at all for a missing or empty sequence, not even the folder.
     Advance({});
     ZestLib::StudentActivitySequenceManager::Instance()->AdvancedToNextActivitySequence.Raise(nullptr);
@@ -145,6 +146,8 @@ TEST_F(VideoCacheTest, AfterAFailureANewRunWaitsOutTheOfflinePeriodThenASuccessB
     ASSERT_TRUE(RunToEnd());
     EXPECT_TRUE(cache->IsOffline());
     const double failedAt = engine::Time::TimeSinceStart();
+    // Stopped at once: how long the failed transfer took in frames cannot move the offline period.
+    StartActivity();
     EXPECT_EQ(world.CountLog(LogType::Error, "isNetworkError: False , isHttpError: True, responseCode: 500}"), 1);
 
     Serve("ClipA", {Clip("ClipA")});
@@ -167,6 +170,7 @@ TEST_F(VideoCacheTest, ANewRunLongAfterAFailureDownloadsAtOnce) {
     Advance({{kV2, 1}});
     ASSERT_TRUE(RunToEnd());
     EXPECT_TRUE(cache->IsOffline());
+    StartActivity();
     EXPECT_EQ(world.CountLog(LogType::Error, "isNetworkError: True , isHttpError: False, responseCode: 0}"), 1);
     PassGameTimeUntil(engine::Time::TimeSinceStart() + 2000);
     EXPECT_FALSE(cache->IsOffline());

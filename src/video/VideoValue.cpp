@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/Folders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -30,7 +31,13 @@ std::vector<std::filesystem::path> EmbeddedRoots() {
 } // namespace
 
 bool VideoFiles::IsSafeClipName(std::string_view name) {
-    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos && name.find("..") == std::string_view::npos;
+    // Room for the cache's "<name>.mp4.part" within the file system's 255-byte name limit.
+    constexpr std::size_t kMaxLength = 255 - std::string_view(".mp4.part").size();
+    if (name.empty() || name.size() > kMaxLength || name.find("..") != std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f;
+    });
 }
 
 std::optional<VideoFiles::Found> VideoFiles::FindClip(const std::string& name) {

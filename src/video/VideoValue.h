@@ -21,7 +21,8 @@ struct VideoFiles {
         std::filesystem::path fullPath;
     };
 
-    /// Not empty, and no folder separator, "..", or NUL: a name that cannot lead out of the folders.
+    /// Not empty, short enough for a file name, no folder separator, ".." or control character: a name
+    /// (often from course data) that cannot lead out of the folders.
     static bool IsSafeClipName(std::string_view name);
     /// The first of cached HQ, cached MQ, embedded HQ, MQ and LQ that exists; none for an unsafe name.
     static std::optional<Found> FindClip(const std::string& name);

@@ -112,12 +112,15 @@ void TestServer::Start() {
             res.status = 500;
             return;
         case A::DropAfterHeaders:
-        case A::DropMidBody: {
+        case A::DropMidBody:
+        case A::StallMidBody: {
             res.status = reply.status;
-            const std::size_t sent = reply.action == A::DropMidBody ? reply.body.size() / 2 : 0;
+            const std::size_t sent = reply.action == A::DropAfterHeaders ? 0 : reply.body.size() / 2;
+            const bool stall = reply.action == A::StallMidBody;
             auto body = std::make_shared<std::string>(std::move(reply.body));
-            res.set_content_provider(body->size(), reply.contentType, [body, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            res.set_content_provider(body->size(), reply.contentType, [this, body, sent, stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                 if (offset == 0 && sent > 0) sink.write(body->data(), sent);
+                if (stall) Sleep(1e9);
                 return false; // the connection closes here
             });
             return;

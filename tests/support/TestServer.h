@@ -26,6 +26,7 @@ struct TestReply {
         DropAfterHeaders, // send the status and headers (with the body's length), then close
         DropMidBody,      // send the headers and half the body, then close
         Reset,            // reset the connection without an answer
+        StallMidBody,     // send the headers and half the body, then hold the connection until the server stops
     };
     int status = 200;
     std::string body;
@@ -46,6 +47,7 @@ struct TestReply {
     static TestReply DropAfterHeaders(int status, std::string body) { return {status, std::move(body), "application/octet-stream", {}, 0, Action::DropAfterHeaders}; }
     static TestReply DropMidBody(int status, std::string body) { return {status, std::move(body), "application/octet-stream", {}, 0, Action::DropMidBody}; }
     static TestReply Reset() { return {0, {}, {}, {}, 0, Action::Reset}; }
+    static TestReply StallMidBody(int status, std::string body) { return {status, std::move(body), "application/octet-stream", {}, 0, Action::StallMidBody}; }
 };
 
 struct TestFormPart {

@@ -290,6 +290,7 @@ std::span<const std::uint8_t> WebRequest::Bytes() const {
 }
 
 double WebRequest::DownloadProgress() const { return exchange_ ? Ex().progress : 0; }
+std::int64_t WebRequest::DownloadedBytes() const { return exchange_ ? Ex().Received() : 0; }
 
 const std::string& WebRequest::Method() const {
     static const std::string empty;

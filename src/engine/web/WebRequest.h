@@ -78,6 +78,8 @@ public:
     std::span<const std::uint8_t> Bytes() const;
     /// 0..1 while the body arrives (when its length is known), 1 once a reply completed.
     double DownloadProgress() const;
+    /// Body bytes received so far (a download's included); grows also when the length is unknown.
+    std::int64_t DownloadedBytes() const;
 
     const std::string& Method() const;
     const std::string& Url() const;

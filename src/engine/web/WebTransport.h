@@ -53,6 +53,8 @@ public:
     std::string ErrorText() const;
     /// Ends the exchange once: renames a complete 2xx download into place, removes the ".part" otherwise.
     void Finish(WebError error, long status, std::string detail = {});
+    /// Body bytes received so far, whether kept in memory or written to a download file.
+    std::int64_t Received() const { return received_; }
 
 private:
     std::filesystem::path PartPath() const;

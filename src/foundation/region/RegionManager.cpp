@@ -53,6 +53,10 @@ std::string RegionManager::DocsURL() {
     return RegionSetting("docsUrl");
 }
 
+std::string RegionManager::VideoHost() {
+    return RegionSetting("videoHost");
+}
+
 } // namespace ZestLib
 
 ZS_REFLECT(ZestLib::RegionManager) {

@@ -8,7 +8,7 @@
 namespace ZestLib {
 
 /// The region is fixed when the app is built (ZS_CHINA_VERSION). The hosts come from the settings file:
-///   "region": {"global": {"apiHost": "https://…", "docsUrl": "https://…"}, "china": {…}}
+///   "region": {"global": {"apiHost": "https://…", "docsUrl": "https://…", "videoHost": "https://…"}, "china": {…}}
 /// An API base is the region's host followed by "/uslive" or "/dev" (global), "/cnlive" or "/cndev" (China).
 class RegionManager : public ManagerBehaviour<RegionManager> {
 public:
@@ -21,6 +21,8 @@ public:
     static std::string CloudUrl();
     /// The documents store's base address of the build's region.
     static std::string DocsURL();
+    /// The content host lesson videos are downloaded from ("videoHost" of the build's region); empty when unset.
+    static std::string VideoHost();
 
     static constexpr const char* kUseDevRegionKey = "UseDevRegion";
 };

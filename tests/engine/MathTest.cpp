@@ -8,6 +8,9 @@
 #include "support/MathAsserts.h"
 
 #include <gtest/gtest.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <cmath>
 #include <optional>
@@ -124,6 +127,16 @@ TEST(Mathf, ScalarHelpers) {
     EXPECT_FLOAT_EQ(Mathf::Lerp(2, 4, 1.5f), 4);
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
     EXPECT_FALSE(Mathf::Approximately(1.0f, 1.001f));
+#if defined(__SSE__)
+    {
+        // With denormals flushed to zero, as a fast-maths library can set for the whole process.
+        const unsigned int saved = _mm_getcsr();
+        _mm_setcsr(saved | 0x8040); // flush to zero, denormals are zero
+        EXPECT_TRUE(Mathf::Approximately(0.0f, 0.0f));
+        EXPECT_TRUE(Mathf::Approximately(2.0f, 2.0f));
+        _mm_setcsr(saved);
+    }
+#endif
     EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
     EXPECT_EQ(Mathf::NextPowerOfTwo(33), 64);
 }

@@ -70,7 +70,9 @@ struct Mathf {
 
     /// Equal within a tolerance scaled to the operands' size.
     static bool Approximately(float a, float b) {
-        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * Epsilon);
+        // Equal values first: where denormals are flushed to zero (a library built for fast maths turns that
+        // on for the whole process) 8 * Epsilon is 0 and nothing would be within it.
+        return a == b || std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * Epsilon);
     }
 
     static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }

@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -22,15 +24,22 @@ namespace {
 
 constexpr int kSide = 512;
 
-long PeakKilobytes() {
+/// The peak resident memory of one run of `work` in a forked child: the pages the child touches (what it
+/// allocates and the inherited pages it reads or writes), not the rest of this process.
+template <class F>
+double PeakMegabytesOf(F&& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Peak memory is the process's high-water mark: run one case per process for its figure.
 void BM_SplitSprite512(benchmark::State& state) {
-    const long before = PeakKilobytes();
     auto clock = std::make_unique<engine::ManualClock>();
     auto* manual = clock.get();
     engine::World world(std::move(clock));
@@ -51,7 +60,7 @@ void BM_SplitSprite512(benchmark::State& state) {
         world.Step();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = static_cast<double>(PeakKilobytes() - before) / 1024.0;
+    state.counters["peak_MB"] = PeakMegabytesOf([&] { split->DoSplit(); });
 }
 BENCHMARK(BM_SplitSprite512)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/transform/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Tessel::Tidbits {
@@ -86,6 +88,44 @@ std::shared_ptr<engine::Texture2D> CutPiece(const SplitSprite::Partition& cells,
     auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32);
     texture->SetPixels(block);
     return texture;
+}
+
+int Scaled(int side, float factor) { return std::max(1, static_cast<int>(side * factor)); }
+
+/// A copy at `factor` of the size (at least a pixel a side), each pixel taken from the nearest source pixel.
+std::shared_ptr<engine::Texture2D> Shrunk(const engine::Texture2D& from, float factor) {
+    const int w = Scaled(from.Width(), factor), h = Scaled(from.Height(), factor);
+    const std::vector<engine::Color> source = from.GetPixels();
+    std::vector<engine::Color> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(from.Width() - 1, static_cast<int>(x / factor));
+            const int sy = std::min(from.Height() - 1, static_cast<int>(y / factor));
+            pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * w] =
+                source[static_cast<std::size_t>(sx) + static_cast<std::size_t>(sy) * from.Width()];
+        }
+    auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32);
+    texture->SetPixels(pixels);
+    return texture;
+}
+
+/// The pieces packed at full size or, when they do not fit, halved as often as it takes; `factor` tells the
+/// size they were packed at.
+std::optional<engine::AtlasPacking> PackPieces(const std::vector<Piece>& pieces, float& factor) {
+    std::vector<engine::RectInt> sizes(pieces.size());
+    for (factor = 1; factor >= 1.0f / 4096; factor /= 2) {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            sizes[i] = {0, 0, Scaled(pieces[i].texture->Width(), factor), Scaled(pieces[i].texture->Height(), factor)};
+        if (!engine::PackRects(sizes, kAtlasPadding, kAtlasSize, kAtlasSize)) continue;
+        std::vector<std::shared_ptr<engine::Texture2D>> shrunk;
+        std::vector<const engine::Texture2D*> textures;
+        for (const Piece& piece : pieces) {
+            if (factor < 1) shrunk.push_back(Shrunk(*piece.texture, factor));
+            textures.push_back(factor < 1 ? shrunk.back().get() : piece.texture.get());
+        }
+        return engine::PackTextures(textures, kAtlasPadding, kAtlasSize);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -187,9 +227,8 @@ void SplitSprite::Split() {
         }
     }
     if (!pieces.empty()) {
-        std::vector<const engine::Texture2D*> textures;
-        for (const Piece& piece : pieces) textures.push_back(piece.texture.get());
-        const auto atlas = engine::PackTextures(textures, kAtlasPadding, kAtlasSize);
+        float factor = 1;
+        const auto atlas = PackPieces(pieces, factor);
         if (!atlas) {
             engine::Debug::LogError("The pieces of a sprite split do not fit one atlas; no pieces made", this);
         } else {
@@ -201,7 +240,7 @@ void SplitSprite::Split() {
                                                           engine::Rect(static_cast<float>(r.x), static_cast<float>(r.y),
                                                                        static_cast<float>(r.width),
                                                                        static_cast<float>(r.height)),
-                                                          {0.5f, 0.5f}, kPixelsPerUnit);
+                                                          {0.5f, 0.5f}, kPixelsPerUnit * factor);
                 const std::string number = std::to_string(k + 1);
                 engine::SceneObject* slice = GetWorld()->CreateObject("Sprite Slice: " + number, Owner());
                 engine::Transform* sliceTransform = slice->GetTransform();

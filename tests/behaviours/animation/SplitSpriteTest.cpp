@@ -258,3 +258,18 @@ TEST(SplitSprite, AllTransparentOrThinCellsMakeNoPiece) {
     EXPECT_EQ(line.object->ChildCount(), 0);
     EXPECT_EQ(line.split->SplitState(), SpriteSplitState::Finished);
 }
+
+TEST(SplitSprite, PiecesTooLargeForTheAtlasArePackedSmallerAndKeepTheirSize) {
+    Shatter s(Whole(Solid(1300, 1100, Color::White())));
+    s.split->CellsToCreate = 1;
+    s.split->DoSplit();
+    ASSERT_EQ(s.object->ChildCount(), 1);
+    const auto& piece = s.Slice(1)->GetComponent<engine::SpriteRenderer>()->GetSprite();
+    EXPECT_LE(piece->GetRect().width, 1024);
+    EXPECT_EQ(piece->PixelsPerUnit(), 50);
+    // 1299 x 1099 pixels at 100 a unit, within the pixel lost to halving.
+    const engine::Vector3 size = piece->GetBounds().Size();
+    EXPECT_NEAR(size.x, 12.99f, 0.03f);
+    EXPECT_NEAR(size.y, 10.99f, 0.03f);
+    EXPECT_EQ(s.world.CountLog(engine::LogType::Error), 0);
+}

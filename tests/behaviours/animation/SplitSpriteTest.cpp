@@ -273,3 +273,29 @@ TEST(SplitSprite, PiecesTooLargeForTheAtlasArePackedSmallerAndKeepTheirSize) {
     EXPECT_NEAR(size.y, 10.99f, 0.03f);
     EXPECT_EQ(s.world.CountLog(engine::LogType::Error), 0);
 }
+
+TEST(SplitSprite, ATextureWithoutPixelsInMemoryIsSplitFromAReadableCopy) {
+    auto texture = Solid(6, 6, {0, 1, 0, 1});
+    texture->Apply(std::nullopt, true); // the pixels now live only in the drawing backend
+    ASSERT_FALSE(texture->IsReadable());
+    std::weak_ptr<engine::Texture2D> copy;
+    // The backend's read-back, standing in for the GPU copy.
+    engine::Texture2D::SetReadBack([&](const std::shared_ptr<engine::Texture2D>& from) {
+        auto made = Solid(from->Width(), from->Height(), {0, 1, 0, 1});
+        copy = made;
+        return made;
+    });
+    struct Restore {
+        ~Restore() { engine::Texture2D::SetReadBack(nullptr); }
+    } restore;
+
+    Shatter s(Whole(texture));
+    s.split->CellsToCreate = 1;
+    s.split->DoSplit();
+    ASSERT_EQ(s.object->ChildCount(), 1);
+    const auto& piece = s.Slice(1)->GetComponent<engine::SpriteRenderer>()->GetSprite();
+    EXPECT_EQ(piece->GetRect().width, 5);
+    EXPECT_EQ(piece->Texture()->GetPixel(static_cast<int>(piece->GetRect().x), static_cast<int>(piece->GetRect().y)),
+              Color(0, 1, 0, 1));
+    EXPECT_TRUE(copy.expired()); // the copy went with the split
+}

@@ -70,6 +70,8 @@ ZS_REFLECT(ZestLib::LabManagerAccessor) {
         .Property("CurrentCommandInfo", &T::CurrentCommandInfo)
         .Property("IsFeatureEnabled", &T::IsFeatureEnabled)
         .Property("IsSendingCommand", &T::IsSendingCommand)
+        .Method("SetLabCode", &T::SetLabCode)
+        .Method("SetManuallyPaused", &T::SetManuallyPaused)
         .Method("SendClassCodeToLab", &T::SendClassCodeToLab)
         .Method("DisableCommand", &T::DisableCommand)
         .Method("PauseDevices", &T::PauseDevices)

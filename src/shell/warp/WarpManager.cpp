@@ -46,9 +46,13 @@ std::string Location(const Course* course, const Section& section, const Activit
            std::to_string(activity.Sequence) + "." + std::to_string(activity.SubSequence);
 }
 
-engine::reflect::Value OverrideSourceOf(engine::SceneObject* selected) {
-    if (!selected) return {};
-    auto* binding = selected->GetComponentInChildren<BindingBase>(true);
+engine::reflect::Value OverrideSourceOf(const engine::reflect::Value& selected) {
+    if (!selected.HoldsObject()) return selected;
+    engine::Object* object = selected.ObjectOrNull();
+    auto* row = dynamic_cast<engine::SceneObject*>(object);
+    if (!row)
+        if (auto* component = dynamic_cast<engine::Component*>(object)) row = component->Owner();
+    auto* binding = row ? row->GetComponentInChildren<BindingBase>(true) : nullptr;
     return binding ? binding->overrideSource : engine::reflect::Value{};
 }
 
@@ -231,7 +235,7 @@ void WarpManager::SetWarpSelection(const Guid& activityID, int unitNumber) {
     onSelectionChanged.Invoke();
 }
 
-void WarpManager::ActivitySelected(engine::SceneObject* selected) {
+void WarpManager::ActivitySelected(const engine::reflect::Value& selected) {
     const engine::reflect::Value source = OverrideSourceOf(selected);
     std::shared_ptr<WarpActivity> entry;
     if (source.Kind() == engine::reflect::ValueKind::Record)
@@ -241,7 +245,7 @@ void WarpManager::ActivitySelected(engine::SceneObject* selected) {
     SelectActivity(std::move(entry));
 }
 
-void WarpManager::ActivityInstanceSelected(engine::SceneObject* selected) {
+void WarpManager::ActivityInstanceSelected(const engine::reflect::Value& selected) {
     const engine::reflect::Value source = OverrideSourceOf(selected);
     if (source.Kind() != engine::reflect::ValueKind::Guid) {
         engine::Debug::LogWarning("warp: the selected row carries no activity ID", this);
@@ -250,7 +254,7 @@ void WarpManager::ActivityInstanceSelected(engine::SceneObject* selected) {
     SelectInstance(source.AsGuid());
 }
 
-void WarpManager::UnitSelected(engine::SceneObject* selected) {
+void WarpManager::UnitSelected(const engine::reflect::Value& selected) {
     const engine::reflect::Value source = OverrideSourceOf(selected);
     selectedUnit = nullptr;
     if (source.Kind() == engine::reflect::ValueKind::Record)

@@ -70,11 +70,11 @@ public:
     std::string GetInstanceDescription(const Guid& activityID) const;
     bool IsInstanceSelected(const Guid& activityID) const { return activityID == selectedActivityID; }
 
-    /// The entry, instance or unit a list row stands for: the override source of the first binding on
-    /// the row or below it.
-    void ActivitySelected(engine::SceneObject* selected);
-    void ActivityInstanceSelected(engine::SceneObject* selected);
-    void UnitSelected(engine::SceneObject* selected);
+    /// The entry, instance or unit a list row stands for: given a row object, the override source of the
+    /// first binding on it or below it; given anything else (a list element), that value itself.
+    void ActivitySelected(const engine::reflect::Value& selected);
+    void ActivityInstanceSelected(const engine::reflect::Value& selected);
+    void UnitSelected(const engine::reflect::Value& selected);
 
     void SelectActivity(std::shared_ptr<WarpActivity> entry);
     void SelectInstance(const Guid& activityID);

@@ -7,6 +7,7 @@
 #include "learning/progress/ApplicationContextManager.h"
 #include "learning/service/ServiceUtility.h"
 
+#include "foundation/helpers/Unicode.h"
 #include "foundation/region/RegionManager.h"
 #include "foundation/toasts/ToastManager.h"
 
@@ -15,20 +16,12 @@
 #include "engine/storage/Preferences.h"
 #include "engine/web/WebRequest.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace ZestLib {
 
 using Internal::ServiceUtility;
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 /// The warp menu holds this activity and unit as its selection.
 bool IsSelected(const WarpManager& warp, const WarpCommand& command) {
@@ -97,7 +90,7 @@ void LabManager::Process() {
     }
     unpauseRequested.Invoke();
     if (const auto* change = dynamic_cast<const ChangeClassCodeCommand*>(command.get())) {
-        if (EqualsIgnoreCase(ClassCodeManager::ClassCode(), change->NewClassCode)) return;
+        if (Internal::EqualsIgnoreCase(ClassCodeManager::ClassCode(), change->NewClassCode)) return;
         ClassCodeManager::SetClassCode(change->NewClassCode);
         engine::Preferences::Save();
         if (!context->IsLogin()) {

@@ -10,6 +10,7 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/StringExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
+#include "foundation/helpers/Unicode.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
@@ -35,11 +36,6 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string Location(const Course* course, const Section& section, const Activity& activity) {
     return std::to_string(CourseExtensions::SectionSequenceNumber(course, &section)) + "." +
@@ -59,7 +55,7 @@ engine::reflect::Value OverrideSourceOf(const engine::reflect::Value& selected) 
 } // namespace
 
 bool IsHelpfulDescription(const std::optional<std::string>& description, std::string_view interactionCode) {
-    return description && !description->empty() && !EqualsIgnoreCase(WithoutBlanks(*description), interactionCode);
+    return description && !description->empty() && !Internal::EqualsIgnoreCase(WithoutBlanks(*description), interactionCode);
 }
 
 // ---- the menu ----

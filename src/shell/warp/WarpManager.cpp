@@ -178,24 +178,28 @@ void WarpManager::RefreshUnitsValue() {
     unitsValue_ = engine::reflect::Value::NewList(type, std::move(items));
 }
 
-engine::reflect::Value WarpManager::ActivityInstancesValue() const {
-    const auto* ids = ActivityInstances();
-    return ids ? engine::reflect::ToValue(*ids) : engine::reflect::Value{};
-}
 
 void WarpManager::ClearSelection() {
     selectedActivity.reset();
+    instancesValue_ = {};
     selectedActivityID = Guid{};
     selectedUnit = nullptr;
     SetUnits(std::nullopt);
+    summary_.clear();
+}
+
+void WarpManager::SelectionChanged() {
+    summary_ = ComposeSummary();
+    onSelectionChanged.Invoke();
 }
 
 void WarpManager::SelectActivity(std::shared_ptr<WarpActivity> entry) {
     selectedActivity = std::move(entry);
+    instancesValue_ = selectedActivity ? engine::reflect::ToValue(selectedActivity->InstanceIDs) : engine::reflect::Value{};
     SetUnits(std::nullopt);
     selectedUnit = nullptr;
     selectedActivityID = Guid{};
-    onSelectionChanged.Invoke();
+    SelectionChanged();
 }
 
 void WarpManager::SelectInstance(const Guid& activityID) {
@@ -210,7 +214,7 @@ void WarpManager::SelectInstance(const Guid& activityID) {
         SetUnits(std::nullopt);
     }
     selectedUnit = nullptr;
-    onSelectionChanged.Invoke();
+    SelectionChanged();
 }
 
 void WarpManager::SetWarpSelection(const Guid& activityID, int unitNumber) {
@@ -228,7 +232,7 @@ void WarpManager::SetWarpSelection(const Guid& activityID, int unitNumber) {
     const auto unit = std::find_if(activity->Units.begin(), activity->Units.end(),
                                    [&](const Unit& u) { return u.Number == unitNumber; });
     selectedUnit = unit != activity->Units.end() ? &*unit : nullptr;
-    onSelectionChanged.Invoke();
+    SelectionChanged();
 }
 
 void WarpManager::ActivitySelected(const engine::reflect::Value& selected) {
@@ -255,7 +259,7 @@ void WarpManager::UnitSelected(const engine::reflect::Value& selected) {
     selectedUnit = nullptr;
     if (source.Kind() == engine::reflect::ValueKind::Record)
         selectedUnit = static_cast<const Unit*>(source.InstancePointer(engine::reflect::TypeOf<Unit>()));
-    onSelectionChanged.Invoke();
+    SelectionChanged();
 }
 
 // ---- texts ----
@@ -270,7 +274,7 @@ bool WarpManager::IsSelectionValid() const {
     return selectedActivity && (selectedUnit || nonCourseActivity());
 }
 
-std::string WarpManager::SelectionSummary() const {
+std::string WarpManager::ComposeSummary() const {
     const std::string code = selectedActivity ? selectedActivity->InteractionCode : std::string();
     if (selectedActivityID.IsEmpty()) return code;
     const auto location = CourseLocations.find(selectedActivityID);

@@ -61,12 +61,13 @@ public:
 
     /// The lists as the scene's list templates read them; remade only when they change.
     const engine::reflect::Value& ActivitiesValue() const { return activitiesValue_; }
-    engine::reflect::Value ActivityInstancesValue() const;
+    const engine::reflect::Value& ActivityInstancesValue() const { return instancesValue_; }
     const engine::reflect::Value& UnitsValue() const { return unitsValue_; }
 
     bool nonCourseActivity() const;
     bool IsSelectionValid() const;
-    std::string SelectionSummary() const;
+    /// Made again at every change of the selection, so a text bound to it costs nothing per frame.
+    const std::string& SelectionSummary() const { return summary_; }
     std::string GetInstanceDescription(const Guid& activityID) const;
     bool IsInstanceSelected(const Guid& activityID) const { return activityID == selectedActivityID; }
 
@@ -95,6 +96,9 @@ private:
     void AddActivityToMenu(const std::string& interactionCode, const std::optional<Guid>& activityID,
                            const std::string& courseLocation);
     void ClearSelection();
+    std::string ComposeSummary() const;
+    /// The summary made again, then onSelectionChanged.
+    void SelectionChanged();
     void RefreshUnitsValue();
     void RefreshActivitiesValue();
 
@@ -102,6 +106,8 @@ private:
     std::optional<std::vector<const Unit*>> units_;
     engine::reflect::Value activitiesValue_;
     engine::reflect::Value unitsValue_;
+    engine::reflect::Value instancesValue_;
+    std::string summary_;
 };
 
 /// True when the description is present and, blanks removed, not the interaction code in any case.

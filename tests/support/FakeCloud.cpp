@@ -556,6 +556,13 @@ TestReply FakeCloud::SetPassCode(const std::string& path, const TestRequestRecor
     return Stored();
 }
 
+int FakeCloud::SetLabCommand(const std::string& labCode, std::string command) {
+    std::lock_guard lock(mutex_);
+    const int id = nextLabCommandID_++;
+    labCommands_[Lower(labCode)] = Json{{"LabCode", labCode}, {"Command", std::move(command)}, {"CommandID", id}};
+    return id;
+}
+
 TestReply FakeCloud::Lab(const std::string& method, const std::string& path, const TestRequestRecord& request) {
     const std::vector<std::string> seg = Segments(path);
     if (method == "POST" && path == "/lab/command") {

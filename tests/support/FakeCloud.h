@@ -143,6 +143,8 @@ public:
     void AddEncounterResult(int studentID, const std::string& activityID, int unit, const std::string& encounterID, float result);
     /// The reply text of the student's GET /student/{id}/usage-limit/{course}, as it stands ("{}" until set).
     void SetUsageLimit(int studentID, std::string reply);
+    /// Stores a raw command text as the lab's last command, as a teacher's post does; returns its ID.
+    int SetLabCommand(const std::string& labCode, std::string command);
     /// The "ReleaseVersions" array of GET /clients.
     void SetReleaseVersions(engine::Json releaseVersions);
 

@@ -68,6 +68,10 @@ bool Before(const NameKey& a, const NameKey& b) {
 
 } // namespace
 
+bool TransformExtensions::NameBefore(std::string_view a, std::string_view b) {
+    return Before(MakeKey(std::string(a)), MakeKey(std::string(b)));
+}
+
 void TransformExtensions::SortChildren(SceneObject* node) {
     if (!node) return;
     const auto children = GetChildren(node);

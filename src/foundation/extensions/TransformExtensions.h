@@ -57,6 +57,8 @@ struct TransformExtensions {
     /// Detaches the children from the last to the first and destroys them (deferred): the node has no
     /// children as soon as this returns. Nothing for a missing node.
     static void DestroyChildren(engine::SceneObject* node);
+    /// The order SortChildren gives names, for lists that sort by name too.
+    static bool NameBefore(std::string_view a, std::string_view b);
     /// Orders the immediate children by name: case-insensitive first, lower case before upper case on
     /// ties, equal names kept in their order. Nothing for a missing node.
     static void SortChildren(engine::SceneObject* node);

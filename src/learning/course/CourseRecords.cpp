@@ -2,6 +2,8 @@
 
 #include "learning/wire/WireJson.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <type_traits>
 
 namespace ZestLib {
@@ -282,3 +284,11 @@ void to_json(Json& j, const Course& r) {
 }
 
 } // namespace ZestLib
+
+// Units are handed to scene lists (the warp menu's) as records.
+ZS_REFLECT(ZestLib::Unit) {
+    using U = ZestLib::Unit;
+    type.Field("Number", &U::Number)
+        .Property("Description1", [](U& u) { return u.Description1.value_or(std::string()); })
+        .Property("Description2", [](U& u) { return u.Description2.value_or(std::string()); });
+}

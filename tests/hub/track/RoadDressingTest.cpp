@@ -9,6 +9,7 @@
 #include "hub/track/MidgroundDecoration.h"
 #include "hub/track/Parallax.h"
 #include "hub/track/RoadMarkers.h"
+#include "hub/track/RandomStartScale.h"
 #include "hub/track/RoadObstacle.h"
 #include "hub/track/SpawnedItemHosts.h"
 
@@ -219,6 +220,27 @@ TEST_F(RoadDressing, AMidgroundDecorationDriftsWhileNearAndGoesOnceItHasLeft) {
     tw.Steps(2);
     EXPECT_FALSE(ref);
     EXPECT_EQ(appeared, 1);
+}
+
+TEST_F(RoadDressing, SceneryStartsAtARandomSizeAndSometimesMirrored) {
+    int flipped = 0;
+    for (int i = 0; i < 200; ++i) {
+        engine::SceneObject* o = tw.Create("Flower");
+        o->GetTransform()->SetLocalScale({1, 1, 3});
+        auto* scale = o->AddComponent<RandomStartScale>();
+        scale->currentXScale = 2;
+        scale->currentYScale = 0.5f;
+        tw.Step();
+        const engine::Vector3 s = o->GetTransform()->LocalScale();
+        EXPECT_GE(scale->currentVisualize, 0.8f);
+        EXPECT_LE(scale->currentVisualize, 1.2f);
+        EXPECT_NEAR(std::abs(s.x), 2 * scale->currentVisualize, 1e-5f);
+        EXPECT_NEAR(s.y, 0.5f * scale->currentVisualize, 1e-5f);
+        EXPECT_EQ(s.z, 3);
+        if (s.x < 0) ++flipped;
+    }
+    EXPECT_GT(flipped, 60);
+    EXPECT_LT(flipped, 140);
 }
 
 } // namespace

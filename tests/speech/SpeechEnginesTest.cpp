@@ -208,11 +208,17 @@ TEST_F(SpeechEngines, ErrorStateHoldsUntilResetOrStart) {
 
 TEST_F(SpeechEngines, NoCredentialReachesTheLogOrAnErrorText) {
     std::string errors;
-    for (const auto& answer : {SpeechAnswer::Phrases({{"cat", 0.9}}), SpeechAnswer::HttpError(500), SpeechAnswer::Empty(),
-                               SpeechAnswer::Delay(7)})
+    // Frames of a normal length give the answers time on a loaded machine; only the delayed answer is
+    // meant to run out, so its frames are long.
+    const double frame = testing_support::TestWorld::kFrame;
+    const std::pair<SpeechAnswer, double> answers[] = {{SpeechAnswer::Phrases({{"cat", 0.9}}), frame},
+                                                       {SpeechAnswer::HttpError(500), frame},
+                                                       {SpeechAnswer::Empty(), frame},
+                                                       {SpeechAnswer::Delay(7), 0.25}};
+    for (const auto& [answer, dt] : answers)
         for (const auto& c : All()) {
             fake.Answer(c.service, answer);
-            if (auto outcome = Run(*c.make(*this), Strings{"cat"}, "", 0.25); outcome.error) errors += *outcome.error + "\n";
+            if (auto outcome = Run(*c.make(*this), Strings{"cat"}, "", dt); outcome.error) errors += *outcome.error + "\n";
         }
     const std::string log = LogText();
     ASSERT_NE(log.find("Sending request to: http://127.0.0.1:"), std::string::npos);

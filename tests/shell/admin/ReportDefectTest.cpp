@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <memory>
 #include <string>
 
@@ -114,13 +117,21 @@ TEST_F(Report, OneTaskThenTheScreenshotAndTheLogReachTheTracker) {
     shot->Fill(engine::Color::Red());
     reporting->SaveScreenshot(shot);
     ASSERT_TRUE(reporting->Screenshot());
-    testing::internal::CaptureStdout();
     engine::Trace::SetEnabled(true);
     reporting->ReportDefect("", "Robin", "Open it", false, "Sometimes");
-    const bool filed = Filed(2);
+    // The trace line follows the last reply, which reaches us a little after the tracker has the attachment.
+    std::string out;
+    bool filed = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!filed && std::chrono::steady_clock::now() < until) {
+        testing::internal::CaptureStdout();
+        world.Step();
+        out += testing::internal::GetCapturedStdout();
+        filed = out.find("report filed: ") != std::string::npos;
+        if (!filed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     engine::Trace::SetEnabled(false);
-    const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(filed);
+    ASSERT_TRUE(filed) << out;
     world.Steps(3);
 
     const auto tasks = tracker.Tasks();

@@ -69,6 +69,10 @@ void DemoNavAccessor::SetIsHidden(bool hidden) {
     if (DemoNav* nav = DemoNav::Instance()) nav->IsHidden = hidden;
 }
 
+void DemoNavAccessor::SetLocationContext(engine::SceneObject* contextGo) {
+    if (DemoNav* nav = DemoNav::Instance()) nav->SetLocationContext(contextGo);
+}
+
 } // namespace ZestLib
 
 ZS_REFLECT(ZestLib::DemoNav) {
@@ -83,7 +87,9 @@ ZS_REFLECT(ZestLib::DemoNav) {
 
 ZS_REFLECT(ZestLib::DemoNavAccessor) {
     using T = ZestLib::DemoNavAccessor;
-    type.Base<engine::Behaviour>().Property("IsHidden", &T::IsHidden, &T::SetIsHidden);
+    type.Base<engine::Behaviour>()
+        .Property("IsHidden", &T::IsHidden, &T::SetIsHidden)
+        .Method("SetLocationContext", &T::SetLocationContext);
 }
 
 ZS_REFLECT(ZestLib::SimpleLocationContext) {

@@ -45,6 +45,8 @@ class DemoNavAccessor : public engine::Behaviour {
 public:
     bool IsHidden() const;
     void SetIsHidden(bool hidden);
+    /// For screens in other scenes than the overlay's: hands it their location context, when there is one.
+    void SetLocationContext(engine::SceneObject* contextGo);
 };
 
 class SimpleLocationContext : public engine::Behaviour, public ILocationContext {

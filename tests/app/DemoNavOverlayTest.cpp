@@ -1,4 +1,5 @@
 // The demo overlay from the first scene on: it outlives the scene loads and tells where a demo session is.
+// (Main is left out: its session check would take the demo session to a server that does not know it.)
 #include "shell/demonav/DemoNav.h"
 
 #include "learning/course/CourseConfigSettings.h"
@@ -25,7 +26,8 @@ TEST(DemoNavOverlayRun, ShowsTheScreenOfADemoSessionAcrossScenes) {
     std::vector<std::string> loaded;
     world->SceneLoaded.Add([&](engine::Scene* s) { loaded.push_back(s->Name()); });
     ZestLib::RuntimeInitializers::LoadFirstScene(world.world(), "Start");
-    ASSERT_TRUE(world.StepUntil([&] { return !loaded.empty() && loaded.back() == "Main"; }, 30));
+    // Intro follows Start; the overlay came with Start.
+    ASSERT_TRUE(world.StepUntil([&] { return !loaded.empty() && loaded.back() == "Intro"; }, 30));
     ZestLib::DemoNav* nav = ZestLib::DemoNav::Instance();
     ASSERT_NE(nav, nullptr) << "the overlay of Start stays";
     engine::SceneObject* panel = nav->Owner()->Find("Panel");
@@ -40,7 +42,7 @@ TEST(DemoNavOverlayRun, ShowsTheScreenOfADemoSessionAcrossScenes) {
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(panel->Find("Line 1")->GetComponent<engine::Text>()->GetText(), "Review Mode");
     EXPECT_EQ(panel->Find("Line 2")->GetComponent<engine::Text>()->GetText(), "");
-    EXPECT_EQ(world.CountLog(engine::LogType::Error), 0);
+    for (const auto& e : world.Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }
 
 } // namespace

@@ -38,10 +38,6 @@ const std::array<const char*, 24> ReviewMode::Themes = {
 
 namespace {
 
-bool IsListed(const OptionalText& menuSection) {
-    return menuSection && !menuSection->empty() && *menuSection != "--";
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -60,7 +56,7 @@ std::vector<Section> ReviewMode::BuildSections(int unitNumber) {
     if (!course) return sections;
     for (const auto& section : course->Sections)
         for (const auto& activity : section.Activities) {
-            if (!IsListed(activity.ReviewMenuSection)) continue;
+            if (!LaunchableTexts::IsListed(activity.ReviewMenuSection)) continue;
             if (std::none_of(activity.Units.begin(), activity.Units.end(),
                              [&](const ZestLib::Unit& u) { return u.Number == unitNumber; }))
                 continue;
@@ -235,15 +231,7 @@ void ReviewMode::RefreshActivity(const std::vector<std::shared_ptr<ILaunchable>>
 void ReviewMode::LaunchActivity() {
     if (!selectedActivity) return;
     const std::string& text = selectedActivity->ActivityGuidOrURL();
-    const Guid id = GuidUtility::TryParse(text).value_or(Guid{});
-    const ZestLib::Activity* activity = CourseExtensions::GetActivityAnySection(CourseManager::StudentCourse(), id);
-    const ZestLib::Unit* unit = nullptr;
-    if (activity)
-        for (const auto& u : activity->Units)
-            if (u.Number == selectedActivity->UnitNumber()) {
-                unit = &u;
-                break;
-            }
+    const auto [activity, unit] = LaunchableTexts::Find(CourseManager::StudentCourse(), text, selectedActivity->UnitNumber());
     if (!unit) {
         engine::Debug::LogWarning("Activity " + text + " unit " + std::to_string(selectedActivity->UnitNumber()) +
                                       " is not in the student course; nothing is launched.",

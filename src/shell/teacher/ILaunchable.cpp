@@ -24,4 +24,14 @@ LaunchableTexts LaunchableTexts::Make(std::string activityGuidOrURL, int unitNum
     return t;
 }
 
+std::pair<const Activity*, const Unit*> LaunchableTexts::Find(const Course* course, const std::string& activityGuid,
+                                                              int unitNumber) {
+    const Activity* activity =
+        CourseExtensions::GetActivityAnySection(course, GuidUtility::TryParse(activityGuid).value_or(Guid{}));
+    if (activity)
+        for (const auto& unit : activity->Units)
+            if (unit.Number == unitNumber) return {activity, &unit};
+    return {nullptr, nullptr};
+}
+
 } // namespace ZestLib

@@ -1,8 +1,12 @@
 // ILaunchable: an item of the teacher menu or of review mode, and the texts it takes from the course.
 #pragma once
 
+#include "learning/course/CourseRecords.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ZestLib {
 
@@ -38,6 +42,21 @@ struct LaunchableTexts {
     static bool IsWebAddress(std::string_view text) {
         return text.starts_with("http://") || text.starts_with("https://");
     }
+    /// A menu section named neither empty nor "--" lists the activity in that menu.
+    static bool IsListed(const OptionalText& menuSection) {
+        return menuSection && !menuSection->empty() && *menuSection != "--";
+    }
+    /// The activity with that ID text (any section) and its first unit numbered `unitNumber`; both null
+    /// when either is missing.
+    static std::pair<const Activity*, const Unit*> Find(const Course* course, const std::string& activityGuid,
+                                                        int unitNumber);
+};
+
+/// A section of either menu: its name and its items in display order.
+struct LaunchableSection {
+    std::string Name;
+    std::vector<std::shared_ptr<ILaunchable>> Activities;
+    const std::vector<std::shared_ptr<ILaunchable>>& GetActivities() const { return Activities; }
 };
 
 } // namespace ZestLib

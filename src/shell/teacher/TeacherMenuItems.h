@@ -30,11 +30,7 @@ private:
     ZestLib::LaunchableTexts t_;
 };
 
-struct Section {
-    std::string Name;
-    std::vector<std::shared_ptr<ZestLib::ILaunchable>> Activities;
-    const std::vector<std::shared_ptr<ZestLib::ILaunchable>>& GetActivities() const { return Activities; }
-};
+using Section = ZestLib::LaunchableSection;
 
 class Unit {
 public:

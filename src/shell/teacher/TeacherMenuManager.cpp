@@ -37,10 +37,6 @@ std::optional<int> SelectedUnitNumber() {
 // The pause overlay, a level below, shows the menu's unit through this hook.
 const bool pauseHooked = (PauseInfo::SetTeacherMenuUnitHook(&SelectedUnitNumber), true);
 
-bool IsListed(const OptionalText& menuSection) {
-    return menuSection && !menuSection->empty() && *menuSection != "--";
-}
-
 void MoveY(engine::SceneObject* o, float y) {
     if (!o) return;
     engine::Vector3 p = o->GetTransform()->Position();
@@ -77,7 +73,7 @@ std::vector<std::shared_ptr<TMSection>> TeacherMenuManager::GetSections(int unit
     if (course)
         for (const auto& section : course->Sections)
             for (const auto& activity : section.Activities) {
-                if (!IsListed(activity.TeacherMenuSection)) continue;
+                if (!LaunchableTexts::IsListed(activity.TeacherMenuSection)) continue;
                 if (std::none_of(activity.Units.begin(), activity.Units.end(),
                                  [&](const ZestLib::Unit& u) { return u.Number == unitNumber; }))
                     continue;
@@ -258,15 +254,7 @@ void TeacherMenuManager::LaunchActivity() {
             engine::Debug::LogWarning("Only http and https lesson plans are opened.", this);
         return;
     }
-    const Course* course = CourseManager::ActiveCourse();
-    const Activity* activity = CourseExtensions::GetActivityAnySection(course, ActivityID());
-    const ZestLib::Unit* unit = nullptr;
-    if (activity)
-        for (const auto& u : activity->Units)
-            if (u.Number == selectedActivity->UnitNumber()) {
-                unit = &u;
-                break;
-            }
+    const auto [activity, unit] = LaunchableTexts::Find(CourseManager::ActiveCourse(), text, selectedActivity->UnitNumber());
     if (!unit) {
         engine::Debug::LogWarning("Activity " + text + " unit " + std::to_string(selectedActivity->UnitNumber()) +
                                       " is not in the active course; nothing is launched.",

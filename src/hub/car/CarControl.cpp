@@ -326,6 +326,8 @@ float CarControl::GroundedSpeed(const CarConfigInfo& c, float v, float inputX, f
     return inputX > 0 ? v + a : std::max(-c.reverseMaxSpeed, v - d);
 }
 
+// Rotations are set, not moved: a body's one-step move holds its linear motion for the step, which would
+// stop the car in the air.
 void CarControl::Rotate(float dt) {
     engine::Rigidbody2D* body = _carRigidbody.Get();
     const CarConfigInfo& c = _carConfigInfo;
@@ -335,7 +337,7 @@ void CarControl::Rotate(float dt) {
         if (body->Velocity().x > c.minSpeed)
             body->AddTorque(body->AngularVelocity() > -30 ? -c.frontForce : c.backForce);
         else if (tilt > 30)
-            body->MoveRotation(Mathf::LerpAngle(rotation, 0, 5 * dt));
+            body->SetRotation(Mathf::LerpAngle(rotation, 0, 5 * dt));
         return;
     }
     if (_wheelIsGrounded) return;
@@ -346,12 +348,12 @@ void CarControl::Rotate(float dt) {
     if (carStatu == EnumCarStatu::TurnOver) carStatu = EnumCarStatu::NormalRun;
     if (!_isTouchingCar) {
         if (tilt > 15 && IsUserApplyingForce())
-            body->MoveRotation(Mathf::MoveTowardsAngle(rotation, 0, Mathf::Clamp(tilt, 1.0f, 15.0f) * dt));
+            body->SetRotation(Mathf::MoveTowardsAngle(rotation, 0, Mathf::Clamp(tilt, 1.0f, 15.0f) * dt));
         return;
     }
     const Vector2 d = _destination - body->Position();
     const float goal = d.x <= 2 ? 0 : Mathf::Clamp(std::atan2(d.y, d.x) * kRadToDeg, -60.0f, 60.0f);
-    body->MoveRotation(Mathf::LerpAngle(rotation, goal, 10 * dt));
+    body->SetRotation(Mathf::LerpAngle(rotation, goal, 10 * dt));
 }
 
 void CarControl::SwitchRigidbodyAndWheelJoint(bool active) {

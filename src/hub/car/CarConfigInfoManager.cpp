@@ -2,10 +2,10 @@
 
 #include "hub/avatar/CarData.h"
 
+#include "foundation/helpers/Unicode.h"
+
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/reflect/Reflect.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -25,11 +25,6 @@ CarConfigInfo Row(std::string type, float maxSpeed, float minSpeed, float accele
     c.jointSuspension2DFront = front;
     c.jointSuspension2DBehind = behind;
     return c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace
@@ -76,7 +71,7 @@ CarConfigInfo CarConfigInfoManager::GetConfigInfo(const CarData* carData, std::s
         wheelMaterial->SetBounciness(w.bounciness);
     }
     for (const auto& c : _carConfigInfoArray)
-        if (SameIgnoringCase(c.carType, carType)) return c;
+        if (ZestLib::Internal::EqualsIgnoreCase(c.carType, carType)) return c;
     return CarConfigInfo(std::string(carType));
 }
 

@@ -149,6 +149,7 @@ void CarControl::GroundTest() {
 void CarControl::Update() {
     GroundTest();
     HandleInput();
+    if (_overrideDestination.Get()) SetCarStatu(EnumCarStatu::NaturalDrop, true);
     EngineSound();
 }
 
@@ -220,7 +221,6 @@ void CarControl::HandleInput() {
         }
         _isTouchingCar = false;
     }
-    if (_overrideDestination.Get()) SetCarStatu(EnumCarStatu::NaturalDrop, true);
 }
 
 void CarControl::TryThrow(Vector2 body) {
@@ -374,6 +374,8 @@ void CarControl::SwitchRigidbodyAndWheelJoint(bool active) {
     for (const auto& j : _arrWheelJoint2Ds)
         if (auto* joint = j.Get()) joint->SetUseMotor(!active);
 }
+
+void CarControl::SetDestination(engine::Transform* destination) { _overrideDestination.Reset(destination); }
 
 void CarControl::SetCarStatu(EnumCarStatu statu, bool returnWhenNoChange) {
     if (returnWhenNoChange && statu == carStatu) return;

@@ -76,7 +76,7 @@ public:
     static float GroundedSpeed(const CarConfigInfo& c, float v, float inputX, float forwardAngle, float currentSpeed);
 
     /// While set, every frame ends with the car dropped, so it cannot be picked up or thrown.
-    void SetDestination(engine::Transform* destination) { _overrideDestination.Reset(destination); }
+    void SetDestination(engine::Transform* destination);
     void SetCarStatu(EnumCarStatu statu, bool returnWhenNoChange);
     /// Waits for the end of the frame `frameCount` times, then calls the action.
     engine::Routine IEWaitFrame(std::function<void()> action, int frameCount);

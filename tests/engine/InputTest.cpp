@@ -64,10 +64,14 @@ TEST(Input, MouseBecomesFingerZero) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{}));
 
+    // A flick: the release frame keeps the pointer's last movement.
+    w.MovePointer({130, 75});
     w.ReleasePointer();
     w.Step();
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{20, 30}));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vector2{130, 75}));
 
     w.Step();
     EXPECT_EQ(Input::TouchCount(), 0);

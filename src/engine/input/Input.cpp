@@ -73,6 +73,14 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
         mouseTouch_.clear();
         if (held_[0]) mouseTouch_.push_back({0, pointer_});
         UpdateTouches(mouseTouch_);
+        // The button's release frame still knows where the pointer went: keep that movement, so a flick of
+        // the mouse reads as one.
+        if (wasHeld_[0] && !held_[0])
+            for (auto& t : touches_)
+                if (t.fingerId == 0 && t.phase == TouchPhase::Ended) {
+                    t.deltaPosition = pointer_ - t.position;
+                    t.position = pointer_;
+                }
     }
 
     const bool left = KeyHeld(KeyCode::LeftArrow) || KeyHeld(KeyCode::A);

@@ -279,9 +279,19 @@ void SpringJoint2D::SetDampingRatio(float ratio) {
 
 } // namespace engine
 
+ZS_REFLECT(engine::JointMotor2D) {
+    type.Field("motorSpeed", &engine::JointMotor2D::motorSpeed).Field("maxMotorTorque", &engine::JointMotor2D::maxMotorTorque);
+}
+
+ZS_REFLECT(engine::JointSuspension2D) {
+    using S = engine::JointSuspension2D;
+    type.Field("dampingRatio", &S::dampingRatio).Field("frequency", &S::frequency).Field("angle", &S::angle);
+}
+
 ZS_REFLECT(engine::Joint2D) {
     using engine::Joint2D;
     type.Base<engine::Behaviour>()
+        .SerializedProperty("ConnectedBody", &Joint2D::ConnectedBody, &Joint2D::SetConnectedBody)
         .Property("Anchor", &Joint2D::Anchor, &Joint2D::SetAnchor)
         .Property("ConnectedAnchor", &Joint2D::ConnectedAnchor, &Joint2D::SetConnectedAnchor)
         .Property("AutoConfigureConnectedAnchor", &Joint2D::AutoConfigureConnectedAnchor, &Joint2D::SetAutoConfigureConnectedAnchor)
@@ -291,6 +301,8 @@ ZS_REFLECT(engine::Joint2D) {
 ZS_REFLECT(engine::WheelJoint2D) {
     using engine::WheelJoint2D;
     type.Base<engine::Joint2D>()
+        .Property("Suspension", &WheelJoint2D::Suspension, &WheelJoint2D::SetSuspension)
+        .Property("Motor", &WheelJoint2D::Motor, &WheelJoint2D::SetMotor)
         .Property("UseMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
         .Property("JointSpeed", &WheelJoint2D::JointSpeed);
 }

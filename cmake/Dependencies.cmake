@@ -46,7 +46,7 @@ endfunction()
 # Test support: the loopback test servers (Debian ships cpp-httplib compiled, with a .pc file).
 function(zs_link_testsupport target)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  target_link_libraries(${target} PUBLIC PkgConfig::HTTPLIB)
+  target_link_libraries(${target} PUBLIC PkgConfig::HTTPLIB OpenSSL::SSL)
 endfunction()
 
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)

@@ -1,6 +1,7 @@
 // A typed value bound to an artifact: loads at login changes, stores on assignment, only the latest load counts.
 #include "ArtifactFixture.h"
 
+#include "engine/storage/Files.h"
 #include "learning/service/ArtifactValue.h"
 
 using namespace ZestLib;
@@ -39,8 +40,50 @@ TEST_F(ArtifactValueTest, LoadsAtEveryLoginChangeAndStoresEveryAssignment) {
     LogIn(8);
     ASSERT_TRUE(tw.StepUntil([&] { return honey.IsDataReceieved(); }));
     EXPECT_EQ(honey.Value(), 0.0f);
-    EXPECT_EQ(tw.CountLog(engine::LogType::Error, "Failed to fetch artifact " + kHoney.ToString()), 1);
+    EXPECT_EQ(tw.CountLog(engine::LogType::Error, "does not read"), 1);
     EXPECT_EQ(received, 2);
+}
+
+TEST_F(ArtifactValueTest, ACachedRecordThatDoesNotReadIsSetAsideAndTakenAsNoRecord) {
+    const auto folder = ArtifactCache::FolderFor(7);
+    const auto name = ArtifactCache::FileName(kHoney, false);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* asideName;
+    };
+    const Case cases[] = {
+        {"not JSON", "{2.5", ".unreadable"},
+        {"wrong type", "\"lots\"", ".unreadable-1"}, // the earlier one stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw.ClearLog();
+        Sessions().ResetSession();
+        cloud.SetArtifact(7, kHoney.ToString(), c.text); // also what a login's stale copy falls back to
+        ArtifactValue<float> honey(kHoney);
+        LogIn(7);
+        ASSERT_TRUE(tw.StepUntil([&] { return honey.IsDataReceieved(); }));
+        EXPECT_TRUE(honey.IsReadSucceeded());
+        EXPECT_EQ(honey.Value(), 0.0f);
+        const auto aside = folder / (name + c.asideName);
+        EXPECT_EQ(engine::Files::ReadText(aside), std::string(c.text));
+        EXPECT_FALSE(Artifacts().GetCache(kHoney)) << "nothing cached is left to be read again";
+        EXPECT_EQ(tw.CountLog(engine::LogType::Error, "set aside as " + aside.string()), 1);
+        EXPECT_EQ(tw.CountLog(engine::LogType::Error, "Failed to fetch artifact"), 0);
+    }
+
+    // Offline, the cached copy that does not read is set aside too, and the new value is cached afresh.
+    Sessions().ResetSession();
+    ArtifactCache(folder, 10000000, 1000000).SetText(kHoney, "[]");
+    cloud.Fault("GET", "/artifact/" + kHoney.ToString(), FakeFault::HttpError(500, "down"), 1);
+    ArtifactValue<float> honey(kHoney);
+    LogIn(7);
+    ASSERT_TRUE(tw.StepUntil([&] { return honey.IsDataReceieved(); }));
+    EXPECT_EQ(honey.Value(), 0.0f);
+    EXPECT_EQ(engine::Files::ReadText(folder / (name + ".stale.unreadable")), std::string("[]"));
+    honey.SetValue(1.5f);
+    EXPECT_EQ(Artifacts().GetCache(kHoney), "1.5");
 }
 
 TEST_F(ArtifactValueTest, OnlyTheLatestLoadCountsAndAnAssignmentDuringALoadIsKept) {

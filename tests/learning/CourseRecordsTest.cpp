@@ -1,10 +1,15 @@
 // Reading and writing course records, and the unit parameters as tokens and texts.
 #include "CourseFixture.h"
 
+#include "engine/storage/Files.h"
 #include "learning/course/CourseUtility.h"
 #include "learning/wire/WireJson.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace ZestLib;
 using engine::Json;
@@ -46,6 +51,25 @@ TEST(CourseRecords, ValuesOfTheWrongKindStopTheRead) {
         R"({"Sections": [{"Activities": [{"Units": [{"Encounters": [{"DistractorFor": [1]}]}]}]}]})",
     };
     for (const char* text : bad) EXPECT_THROW(ReadCourse(Json::parse(text)), std::exception) << text;
+}
+
+TEST(CourseRecords, TheTextReaderGivesWhatTheTreeReaderGives) {
+    std::string deep;
+    for (int i = 0; i < 100; ++i) deep += R"({"a": [1, )";
+    deep += "{}";
+    for (int i = 0; i < 100; ++i) deep += R"(], "b": 2.5, "b": "last"})";
+    const std::string unitFile = R"({"Code": "U", "Sections": [{"Activities": [{"Units": [{"Number": 1, "Arguments": )" + deep +
+                                 R"(, "ImageName": "after", "Description1": "d", "Number": -7}]}]}]})";
+    std::vector<std::string> texts{unitFile};
+    for (const char* name : {"K9-MWP.json", "K9-MWP-DEMO.json"})
+        texts.push_back(*engine::Files::ReadText(std::filesystem::path(ZS_SOURCE_DIR) / "content" / "Resources" / name));
+    for (const auto& text : texts)
+        EXPECT_EQ(Json(ReadCourseText(text, "course")).dump(), Json(ReadCourse(Json::parse(text))).dump()) << text.substr(0, 80);
+    const Course c = ReadCourseText(unitFile, "course");
+    EXPECT_EQ(c.Sections[0].Activities[0].Units[0].Arguments, Json::parse(deep)); // order kept, a repeated key's last value
+
+    for (const char* bad : {"{\"Code\": ", "[1] 2", "{\"Code\": 5}"}) EXPECT_THROW(ReadCourseText(bad, "course"), std::exception) << bad;
+    EXPECT_THROW(ReadCourseText(std::string(300, '[') + std::string(300, ']'), "course"), Json::parse_error);
 }
 
 TEST(CourseRecords, CloneIsDeepAndLeavesOutNullMembers) {

@@ -469,7 +469,8 @@ TestReply FakeCloud::StudentLogin(const TestRequestRecord& request) {
     const Json body = ParseBody(request.body);
     const std::string passCode = Text(body, "StudentPassCode");
     if (!passCode.empty()) secrets_.push_back(passCode);
-    if (!OnlyMembers(body, {"StudentID", "CourseCode", "StudentPassCode"})) return BadBody();
+    static constexpr std::initializer_list<const char*> kMembers = {"StudentID", "CourseCode", "StudentPassCode"};
+    if (!OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
     const auto id = Number(body, "StudentID");
     auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
     if (student == students_.end() || student->second.passCode.empty() || student->second.passCode != passCode)
@@ -495,7 +496,8 @@ TestReply FakeCloud::AccountLogin(const TestRequestRecord& request) {
     const std::string email = Text(body, "Email");
     const std::string password = Text(body, "Password");
     if (!password.empty()) secrets_.push_back(password);
-    if (!OnlyMembers(body, {"Email", "Password"})) return BadBody();
+    static constexpr std::initializer_list<const char*> kMembers = {"Email", "Password"};
+    if (!OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
     for (const auto& a : accounts_) {
         if (strcasecmp(a.email.c_str(), email.c_str()) != 0 || a.password.empty() || a.password != password) continue;
         AccountSession s{"fa" + RandomHex(40), a.id};
@@ -547,7 +549,8 @@ TestReply FakeCloud::SetPassCode(const std::string& path, const TestRequestRecor
     const Json body = ParseBody(request.body);
     const std::string passCode = Text(body, "PassCode");
     if (!passCode.empty()) secrets_.push_back(passCode);
-    if (!OnlyMembers(body, {"StudentID", "PassCode"})) return BadBody();
+    static constexpr std::initializer_list<const char*> kMembers = {"StudentID", "PassCode"};
+    if (!OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
     const auto id = Number(body, "StudentID");
     auto student = id ? students_.find(static_cast<int>(*id)) : students_.end();
     if (student == students_.end() || passCode.empty()) return NotFound("Student");
@@ -568,7 +571,8 @@ TestReply FakeCloud::Lab(const std::string& method, const std::string& path, con
     if (method == "POST" && path == "/lab/command") {
         const Json body = ParseBody(request.body);
         const std::string lab = Text(body, "LabCode");
-        if (lab.empty()) return BadBody();
+        static constexpr std::initializer_list<const char*> kMembers = {"LabCode", "Command"};
+        if (lab.empty() || !OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
         labCommands_[Lower(lab)] = Json{{"LabCode", lab}, {"Command", Text(body, "Command")}, {"CommandID", nextLabCommandID_++}};
         Record(FakeWriteKind::LabCommand, method, path, request, -1);
         return Stored();
@@ -620,6 +624,8 @@ TestReply FakeCloud::BearerRoute(const std::string& method, const std::string& p
             for (const auto& s : started_)
                 if (s.id == startedID && s.studentID == student) started = &s;
             if (seg[2] == "completed") {
+                static constexpr std::initializer_list<const char*> kMembers = {"CompletedAt", "ResultCode", "Rating"};
+                if (!OnlyMembers(body, kMembers) || !InOrder(body, kMembers)) return BadBody();
                 if (started) {
                     const Json& code = Member(body, "ResultCode");
                     // Result codes travel by name.

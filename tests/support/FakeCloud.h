@@ -94,7 +94,8 @@ enum class FakeWriteKind { StartedActivity, CompletedActivity, Withdrawal, Progr
 ///   GET  /clients                                {ReleaseVersions}
 ///   GET  /lab/{code}/command, POST /lab/command  the lab's last command {LabCode, Command, CommandID}, or a
 ///                                                  404 error object
-/// Anything else is a 404 error object. Handlers run on the server's threads; every member is thread-safe.
+/// A write body's members are the ones named, exactly so and in that order (those present); any other
+/// body is a 400. Anything else is a 404 error object. Handlers run on the server's threads; every member is thread-safe.
 class FakeCloud {
 public:
     FakeCloud();

@@ -172,6 +172,17 @@ bool Files::Move(const std::filesystem::path& from, const std::filesystem::path&
     return true;
 }
 
+std::optional<std::filesystem::path> Files::SetAside(const std::filesystem::path& path) {
+    auto aside = path;
+    aside += ".unreadable";
+    for (int n = 1; Exists(aside); ++n) {
+        aside = path;
+        aside += ".unreadable-" + std::to_string(n);
+    }
+    if (!Move(path, aside)) return std::nullopt;
+    return aside;
+}
+
 bool Files::MakeFolder(const std::filesystem::path& path) {
     if (Check(FileStep::MakeFolder, path) != FileFault::None) {
         Report("Cannot make folder", path, EIO);

@@ -50,6 +50,9 @@ public:
     static bool Delete(const std::filesystem::path& path);
     /// Renames within one file system, replacing a file at the destination.
     static bool Move(const std::filesystem::path& from, const std::filesystem::path& to);
+    /// Renames a file that does not read to "<name>.unreadable", or "<name>.unreadable-N" when that is
+    /// taken (an earlier one stays); the new path, or nullopt when the rename failed.
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
     /// Creates the folder and its parents; an existing folder is success.
     static bool MakeFolder(const std::filesystem::path& path);
     /// The folder's entries sorted by name; empty when the folder is missing.

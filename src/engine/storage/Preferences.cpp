@@ -38,18 +38,13 @@ void Read(Store& s) {
     }
     // The file may hold the session token and the offline logins: keep it for repair before a save
     // replaces it.
-    auto aside = path;
-    aside += ".unreadable";
-    for (int n = 1; Files::Exists(aside); ++n) { // an earlier damaged file stays too
-        aside = path;
-        aside += ".unreadable-" + std::to_string(n);
-    }
     if (refused.empty()) refused = path.string() + ": not a JSON object";
-    s.keepFile = !Files::Move(path, aside);
+    const auto aside = Files::SetAside(path);
+    s.keepFile = !aside;
     if (s.keepFile)
         Debug::LogError(refused + "; it could not be set aside, so the preferences start empty and are not saved");
     else
-        Debug::LogError(refused + "; it was set aside as " + aside.string() + " and the preferences start empty");
+        Debug::LogError(refused + "; it was set aside as " + aside->string() + " and the preferences start empty");
 }
 
 Store& Loaded() {

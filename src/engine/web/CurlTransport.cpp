@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -47,7 +49,7 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
 
 class CurlTransport final : public WebTransport {
 public:
-    CurlTransport() {
+    explicit CurlTransport(std::string trustedCaPem) : trustedCaPem_(std::move(trustedCaPem)) {
         static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         (void)initialised;
         multi_ = curl_multi_init();
@@ -75,6 +77,10 @@ public:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!trustedCaPem_.empty()) {
+            curl_blob ca{trustedCaPem_.data(), trustedCaPem_.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &ca);
+        }
         curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(ex->timeoutSeconds));
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
@@ -177,12 +183,15 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    std::string trustedCaPem_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 
 } // namespace
 
-std::unique_ptr<WebTransport> MakeCurlTransport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<WebTransport> MakeCurlTransport(std::string trustedCaPem) {
+    return std::make_unique<CurlTransport>(std::move(trustedCaPem));
+}
 
 // Judged by the same parser the transfers use, so what passes here is what curl will accept.
 bool WebRequest::IsValidUrl(const std::string& url) {

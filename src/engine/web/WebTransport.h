@@ -90,7 +90,9 @@ public:
     static void AttachToCurrentWorld();
 };
 
-/// The real transport over one libcurl multi handle.
-std::unique_ptr<WebTransport> MakeCurlTransport();
+/// The real transport over one libcurl multi handle. `trustedCaPem`, when given, is the one authority
+/// (PEM) TLS peers must chain to in place of the system's: a test's own, for its loopback server. Peers
+/// are verified either way.
+std::unique_ptr<WebTransport> MakeCurlTransport(std::string trustedCaPem = {});
 
 } // namespace engine

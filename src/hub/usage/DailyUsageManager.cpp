@@ -254,9 +254,8 @@ void DailyUsageManager::OnRecordRead(const std::string& text) {
         try {
             usage_ = DailyUsage::Parse(text);
         } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("The stored daily usage is unreadable, starting a new record.\n") + e.what());
+            ArtifactManager::SetAsideUnreadable(ArtifactID(), text, e.what());
             usage_ = DailyUsage{};
-            return;
         }
     }
     EnsureToday();

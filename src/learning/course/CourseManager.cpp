@@ -73,7 +73,7 @@ std::shared_ptr<Course> CourseManager::GetBuildTimeCourse(std::string_view cours
         return nullptr;
     }
     try {
-        return std::make_shared<Course>(ReadCourse(engine::ParseOutsideJsonOrThrow(*text, "course " + std::string(courseCode))));
+        return std::make_shared<Course>(ReadCourseText(*text, "course " + std::string(courseCode)));
     } catch (const std::exception& e) {
         engine::Debug::LogError("The course " + std::string(courseCode) + " could not be read: " + e.what());
     }

@@ -4,6 +4,10 @@
 
 #include "engine/reflect/Reflect.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <type_traits>
 
 namespace ZestLib {
@@ -173,6 +177,73 @@ void PutList(Json& j, const char* name, const std::vector<T>& items) {
     j[name] = std::move(list);
 }
 
+/// Builds a tree from parse events without recursion. An ordered object keeps its members in a vector
+/// whose growth copies them (its keys are const), so each object's members are gathered here and moved
+/// into it once, at its end, into room made for all of them.
+class TreeBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json Take() { return std::move(root_); }
+
+    bool null() override { return Put(Json(nullptr)); }
+    bool boolean(bool v) override { return Put(Json(v)); }
+    bool number_integer(number_integer_t v) override { return Put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(Json(v)); }
+    bool string(string_t& v) override { return Put(Json(std::move(v))); }
+    bool binary(binary_t& v) override { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        open_.push_back({true, {}, {}, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        Open o = std::move(open_.back());
+        open_.pop_back();
+        Json object = Json::object();
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(o.members.size());
+        for (auto& [k, v] : o.members) members[k] = std::move(v); // a repeated key keeps its place, the last value wins
+        return Put(std::move(object));
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back({false, {}, Json::array(), {}});
+        return true;
+    }
+    bool end_array() override {
+        Json array = std::move(open_.back().array);
+        open_.pop_back();
+        return Put(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (const auto* p = dynamic_cast<const Json::parse_error*>(&e)) throw *p;
+        throw WireFormatError(e.what());
+    }
+
+private:
+    struct Open {
+        bool object;
+        std::vector<std::pair<std::string, Json>> members;
+        Json array;
+        std::string key;
+    };
+    bool Put(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+        } else if (Open& o = open_.back(); o.object) {
+            o.members.emplace_back(std::move(o.key), std::move(v));
+        } else {
+            o.array.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    std::vector<Open> open_;
+    Json root_;
+};
+
 } // namespace
 
 std::vector<Unit> Activity::EmptyUnits(std::string reason) {
@@ -193,6 +264,14 @@ Course ReadCourse(Json&& json) {
     Course course;
     ReadRecord(json, course);
     return course;
+}
+
+Course ReadCourseText(std::string_view text, std::string_view source) {
+    // Refused with the message every outside text gets, before any tree is built.
+    if (engine::JsonTooDeepAt(text)) return ReadCourse(engine::ParseOutsideJsonOrThrow(text, source));
+    TreeBuilder builder;
+    Json::sax_parse(text, &builder);
+    return ReadCourse(builder.Take());
 }
 
 void from_json(const Json& j, Course& r) { FromJson(j, r); }

@@ -132,5 +132,9 @@ void from_json(const engine::Json& j, MenuSection& r);
 /// Reads a course from its parsed text, moving strings and unit parameters out of `json` rather than
 /// copying them. Throws as from_json does.
 Course ReadCourse(engine::Json&& json);
+/// Reads a course file's text (`source` names it in errors). Its tree is built with each object's
+/// members gathered first, so a member added after a large one never copies it. Throws as ReadCourse,
+/// and the tree's parse_error for text that is not JSON or nests past kJsonDepthLimit.
+Course ReadCourseText(std::string_view text, std::string_view source);
 
 } // namespace ZestLib

@@ -95,6 +95,13 @@ void ArtifactCache::Remove(const Guid& id, bool binary) const {
     engine::Files::Delete(StalePath(id, binary));
 }
 
+std::optional<std::filesystem::path> ArtifactCache::SetAsideText(const Guid& id, std::string_view text) const {
+    // Only the copy the caller read: a newer write of the record must not go with it.
+    for (const auto& path : {FreshPath(id, false), StalePath(id, false)})
+        if (const auto held = ReadText(path); held && *held == text) return engine::Files::SetAside(path);
+    return std::nullopt;
+}
+
 void ArtifactCache::Cap(std::int64_t size) const { CapExcept(size, {}); }
 
 void ArtifactCache::CapOnAnticipatedSize(std::int64_t newSize, const std::string& fileName) const {

@@ -51,6 +51,9 @@ public:
     void SetBytes(const Guid& id, std::span<const std::uint8_t> bytes) const;
     /// Removes the record's fresh and stale copies.
     void Remove(const Guid& id, bool binary) const;
+    /// Sets aside the text record's copy (fresh, else stale) that holds exactly `text`, as a file that
+    /// does not read (Files::SetAside); its new path, or nullopt when no copy holds it or the rename failed.
+    std::optional<std::filesystem::path> SetAsideText(const Guid& id, std::string_view text) const;
 
     /// Deletes the folder's files, earliest created first, until they hold no more than size bytes.
     void Cap(std::int64_t size) const;

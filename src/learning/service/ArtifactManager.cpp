@@ -130,6 +130,15 @@ int ArtifactManager::CurrentStudentFolderID() {
     return session->StudentID;
 }
 
+void ArtifactManager::SetAsideUnreadable(const Guid& id, const std::string& text, const std::string& why) {
+    const ArtifactCache cache(ArtifactCache::FolderFor(CurrentStudentFolderID()), 0, 0);
+    const std::string what = "The stored artifact " + id.ToString() + " does not read (" + why + ")";
+    if (const auto aside = cache.SetAsideText(id, text))
+        engine::Debug::LogError(what + "; it was set aside as " + aside->string() + " and is taken as no record.");
+    else
+        engine::Debug::LogError(what + "; no cached copy holds it, and it is taken as no record.");
+}
+
 ArtifactCache ArtifactManager::CurrentCache() const {
     return ArtifactCache(ArtifactCache::FolderFor(CurrentStudentFolderID()), maxCacheSize_, maxItemSizeToCache_);
 }

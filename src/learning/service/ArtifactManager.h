@@ -93,6 +93,10 @@ public:
     std::optional<std::vector<std::uint8_t>> GetCacheBinary(const Guid& id) const;
     void SetCache(const Guid& id, std::string_view value) const;
     void SetCacheBinary(const Guid& id, std::span<const std::uint8_t> value) const;
+    /// For the owner of a record whose text does not read as its record (`why`): the current student's
+    /// cached copy holding that text is set aside ("<name>.unreadable", else "<name>.unreadable-N") and
+    /// the log says where it went; the owner then goes on as with no record.
+    static void SetAsideUnreadable(const Guid& id, const std::string& text, const std::string& why);
     /// Deletes every file of the current student's folder.
     void ResetCache() const;
     /// Marks the current student's cached records stale.

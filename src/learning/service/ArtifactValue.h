@@ -23,12 +23,12 @@ namespace ZestLib {
 template <class T>
 struct ArtifactJson {
     static std::string Write(const T& value) { return engine::Json(value).dump(); }
-    static T Read(const std::string& text) { return engine::Json::parse(text).template get<T>(); }
+    static T Read(const std::string& text) { return engine::ParseOutsideJsonOrThrow<engine::Json>(text, "an artifact").template get<T>(); }
 };
 template <>
 struct ArtifactJson<float> {
     static std::string Write(float value) { return engine::FormatNumber(value, true); }
-    static float Read(const std::string& text) { return engine::Json::parse(text).get<float>(); }
+    static float Read(const std::string& text) { return engine::ParseOutsideJsonOrThrow<engine::Json>(text, "an artifact").get<float>(); }
 };
 
 /// A plain object owned by whoever makes it. Each load sends it back to not received; the value is the
@@ -112,11 +112,15 @@ private:
         auto state = weak.lock();
         if (!state || state->load != load) return;
         std::optional<T> read;
+        bool unreadable = false;
         if (text) {
             try {
                 read = text->empty() ? T{} : ArtifactJson<T>::Read(*text);
             } catch (const std::exception& e) {
-                error = std::string("The stored text is not a ") + TypeUtility::FullName<T>() + ": " + e.what();
+                ArtifactManager::SetAsideUnreadable(state->artifactID, *text,
+                                                    std::string("not a ") + TypeUtility::FullName<T>() + ": " + e.what());
+                read = T{};
+                unreadable = true;
             }
         }
         state->received = true;
@@ -124,6 +128,7 @@ private:
         if (!state->writtenDuringLoad) state->value = read ? std::move(*read) : T{};
         state->onDataReceived.Raise();
         const std::string id = state->artifactID.ToString();
+        if (unreadable) return;
         if (read)
             engine::Debug::Log("Read value for artifact " + id + " (" + TypeUtility::FullName<T>() + "):\n" + *text);
         else if (!StudentSessionManager::IsDemoSession())

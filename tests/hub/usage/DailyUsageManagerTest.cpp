@@ -3,6 +3,7 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Platform.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Preferences.h"
 #include "foundation/values/ResourceValue.h"
 #include "learning/course/CourseManager.h"
@@ -323,6 +324,12 @@ TEST_F(DailyUsageManagerTest, AnUnreadableOrFailedRecordReadStartsANewRecordAndK
         EXPECT_EQ(w.CountLog(engine::LogType::Exception), 0);
         EXPECT_EQ(m.RegularModeActivitiesCompletedToday(), 1);
         EXPECT_EQ(Cached()["RegularModeActivitiesCompletedToday"], 1);
+        if (k.stored) { // the cached reply was kept aside before the new record replaced it
+            const auto aside = ZestLib::ArtifactCache::FolderFor(student) /
+                               (ZestLib::ArtifactCache::FileName(DailyUsageManager::ArtifactID(), false) + ".unreadable");
+            EXPECT_EQ(engine::Files::ReadText(aside), *k.stored);
+            EXPECT_EQ(w.CountLog(engine::LogType::Error, "it was set aside as " + aside.string()), 1);
+        }
         ZestLib::ServiceManager::NetworkSuccess();
     }
 }

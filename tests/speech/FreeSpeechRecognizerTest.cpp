@@ -2,6 +2,7 @@
 // engines that never answer, and the encounter records it stores.
 #include "RecognizerFixture.h"
 
+#include "speech/engines/TypedSpeechEngine.h"
 #include "speech/recognition/SaveAudio.h"
 
 #include <stdexcept>
@@ -256,6 +257,40 @@ TEST_F(FreeSpeechRecognizerTest, AMalformedHomophoneTableLeavesPhrasesAsTheyAre)
     EXPECT_EQ(HomophoneNormalizer::NormalizePhrase("KAT, cot!"), "cat cat");
     EXPECT_EQ(HomophoneNormalizer::NormalizePhrase(""), "");
     EXPECT_EQ(HomophoneNormalizer::NormalizePhrase("..."), "...");
+}
+
+} // namespace
+
+namespace {
+
+class TypedSpeech : public ::testing::Test {
+protected:
+    testing_support::TestWorld w;
+    ~TypedSpeech() override { TypedSpeechEngine::ClearQueue(); }
+};
+
+TEST_F(TypedSpeech, WithoutAServiceTheTypedTextIsTheAnswer) {
+    ASSERT_TRUE(TypedSpeechEngine::NoServiceConfigured());
+    HomophoneNormalizer::Reset();
+    SpeechRecEncounterArtifactBuilder::Close();
+    auto* rec = w.Create("Recognizer")->AddComponent<FreeSpeechRecognizer>();
+    rec->targets = {"red cat"};
+    std::vector<Strings> successes;
+    int errors = 0;
+    rec->onSuccess.AddListener([&](const Strings& s) { successes.push_back(s); });
+    rec->onError.AddListener([&] { ++errors; });
+
+    rec->Say("Red kat!");
+    ASSERT_TRUE(w.StepUntil([&] { return rec->IsFinished(); }));
+    EXPECT_EQ(successes, std::vector<Strings>{{"Red cat"}});
+    rec->Say("blue dog");
+    ASSERT_TRUE(w.StepUntil([&] { return errors == 1; }));
+    // Nothing queued: a failed attempt, but the engine stays usable.
+    rec->Recognize(std::vector<float>(1024));
+    ASSERT_TRUE(w.StepUntil([&] { return errors == 2; }));
+    rec->Say("red cat");
+    ASSERT_TRUE(w.StepUntil([&] { return successes.size() == 2; }));
+    SpeechRecEncounterArtifactBuilder::Close();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/values/GuidValue.h"
 #include "foundation/values/ResourceValue.h"
 #include "speech/engines/SpeechRecEngine.h"
+#include "speech/engines/TypedSpeechEngine.h"
 #include "speech/recognition/HomophoneNormalizer.h"
 #include "speech/recognition/SpeechRecEncounterArtifactBuilder.h"
 
@@ -42,10 +43,30 @@ void FreeSpeechRecognizer::Recognize() {
     if (auto* value = audioValue.Get()) Recognize(value->Samples());
 }
 
-std::vector<SpeechRecEngine*> FreeSpeechRecognizer::GetEngines() const {
+std::vector<SpeechRecEngine*> FreeSpeechRecognizer::GetEngines() {
+    return Engines(true);
+}
+
+std::vector<SpeechRecEngine*> FreeSpeechRecognizer::Engines(bool makeTyped) {
+    if (TypedSpeechEngine::NoServiceConfigured()) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::Debug::Log("No speech service is configured: speech attempts are answered by typed text.", this);
+        }
+        auto* typed = Owner()->GetComponent<TypedSpeechEngine>();
+        if (!typed && makeTyped) typed = Owner()->AddComponent<TypedSpeechEngine>();
+        if (!typed) return {};
+        return {typed};
+    }
     auto* container = engineContainer.Get();
     if (!container) return {};
     return container->GetComponentsInChildren<SpeechRecEngine>();
+}
+
+void FreeSpeechRecognizer::Say(const std::string& text) {
+    TypedSpeechEngine::Say(text);
+    Recognize(std::vector<float>{});
 }
 
 void FreeSpeechRecognizer::Initialize() {
@@ -76,7 +97,7 @@ void FreeSpeechRecognizer::OnEnable() {
 }
 
 void FreeSpeechRecognizer::OnDisable() {
-    for (auto* engine : GetEngines()) engine->StopEngine({});
+    for (auto* engine : Engines(false)) engine->StopEngine({});
 }
 
 engine::Routine FreeSpeechRecognizer::RunAttempt(std::vector<float> samples) {
@@ -240,7 +261,8 @@ ZS_REFLECT(ZestLib::FreeSpeechRecognizer) {
         .Property("IsFinished", &T::IsFinished)
         .Method("Recognize", static_cast<void (T::*)(const std::vector<float>&)>(&T::Recognize))
         .Method("Recognize", static_cast<void (T::*)()>(&T::Recognize))
-        .Method("Initialize", &T::Initialize);
+        .Method("Initialize", &T::Initialize)
+        .Method("Say", &T::Say);
 }
 
 ZS_REFLECT(ZestLib::FreeSpeechRecEvent) {}

@@ -60,8 +60,11 @@ public:
     void Recognize(const std::vector<float>& samples);
     /// The same with audioValue's samples; nothing without one.
     void Recognize();
+    /// Queues a typed or tapped text for the typed engine and starts an attempt.
+    void Say(const std::string& text);
     bool IsFinished() const { return isFinished_; }
-    std::vector<SpeechRecEngine*> GetEngines() const;
+    /// The container's engines; without any speech service configured, the typed engine on this object.
+    std::vector<SpeechRecEngine*> GetEngines();
     /// Starts every engine that is not ready.
     void Initialize();
 
@@ -90,6 +93,7 @@ private:
                          std::vector<std::string> phrases, const std::string& body, float score);
     void EngineFailed(Attempt& attempt, EngineInvocation& invocation, const std::string& text);
     SpeechRecEncounterArtifactBuilder& Builder();
+    std::vector<SpeechRecEngine*> Engines(bool makeTyped);
     double WaitLimit(const std::vector<SpeechRecEngine*>& engines) const;
 
     std::vector<float> samples_;

@@ -5,17 +5,15 @@
 #include "speech/detection/SpeechCalibrationManager.h"
 #include "speech/detection/SpeechCapture.h"
 #include "speech/recognition/FreeSpeechRecognizer.h"
+#include "speech/recognition/SpeechLogText.h"
 
-#include <cstdio>
 
 namespace ZestLib {
 
 namespace {
 
 std::string Number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
+    return SpeechLogNumber(static_cast<double>(v));
 }
 
 } // namespace

@@ -18,13 +18,19 @@ std::optional<SpeechDetectionData>& Loaded() {
     return data;
 }
 
+constexpr long long kMaxStoredTotal = 1000000000;
+
 std::optional<std::vector<int>> Counts(const engine::Json& file, const char* key) {
     const auto member = file.find(key);
     if (member == file.end() || !member->is_array()) return std::nullopt;
     std::vector<int> counts;
     counts.reserve(member->size());
+    long long total = 0;
     for (const auto& v : *member) {
-        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1000000000) return std::nullopt;
+        if (!v.is_number_integer() || v.get<long long>() < 0) return std::nullopt;
+        total += v.get<long long>();
+        // The histogram's total is an int; no device stores anything near it.
+        if (total > kMaxStoredTotal) return std::nullopt;
         counts.push_back(v.get<int>());
     }
     return counts;
@@ -48,8 +54,40 @@ void AddPair(AmplitudeHistogram& histogram, float a, float b) {
 
 } // namespace
 
+SpeechDetectionCalibration SpeechCalibrationManager::CalibrationOf(const SpeechDetectionData& data) {
+    SpeechDetectionCalibration c{DefaultSpread, DefaultFloor, DefaultCeiling};
+    if (const auto m = Means(data.minMaxHistogram)) {
+        c.floor = std::clamp((*m)[0], 0.0f, MaximumFloor);
+        c.ceiling = std::max((*m)[0], (*m)[1]);
+    }
+    if (const auto l = Means(data.lowHighHistogram))
+        c.minimumSpread = std::min(MaxSpread, std::max(MinSpread, ((*l)[1] - (*l)[0]) * MinimumSpreadRatio));
+    return c;
+}
+
 std::filesystem::path SpeechCalibrationManager::SettingsPath() {
     return engine::Folders::PersistentData() / SpeechDetectionManagerPath / SettingsFileName;
+}
+
+std::optional<SpeechDetectionData> SpeechCalibrationManager::Read(std::string_view text, std::string_view source,
+                                                                 std::string& error) {
+    error.clear();
+    const auto file = engine::ParseOutsideJson(text, source, &error);
+    if (!error.empty()) return std::nullopt;
+    error = "not an object of two count arrays and a history of booleans";
+    if (!file.is_object()) return std::nullopt;
+    auto minMax = Counts(file, "minMaxHistogram");
+    auto lowHigh = Counts(file, "lowHighHistogram");
+    const auto h = file.find("successHistory");
+    if (!minMax || !lowHigh || h == file.end() || !h->is_array()) return std::nullopt;
+    std::vector<bool> history;
+    for (const auto& v : *h) {
+        if (!v.is_boolean()) return std::nullopt;
+        history.push_back(v.get<bool>());
+    }
+    error.clear();
+    return SpeechDetectionData{AmplitudeHistogram(std::move(*minMax)), AmplitudeHistogram(std::move(*lowHigh)),
+                               std::move(history)};
 }
 
 bool SpeechCalibrationManager::EnsureLoaded() {
@@ -61,27 +99,13 @@ bool SpeechCalibrationManager::EnsureLoaded() {
         return true;
     }
     const auto text = engine::Files::ReadText(path);
-    std::string error;
-    const auto file = text ? engine::ParseOutsideJson(*text, path.string(), &error) : engine::Json();
-    std::optional<std::vector<int>> minMax, lowHigh;
-    std::vector<bool> history;
-    bool readable = text && error.empty() && file.is_object();
-    if (readable) {
-        minMax = Counts(file, "minMaxHistogram");
-        lowHigh = Counts(file, "lowHighHistogram");
-        const auto h = file.find("successHistory");
-        readable = minMax && lowHigh && h != file.end() && h->is_array() &&
-                   std::all_of(h->begin(), h->end(), [](const engine::Json& v) { return v.is_boolean(); });
-        if (readable)
-            for (const auto& v : *h) history.push_back(v.get<bool>());
-    }
-    if (!readable) {
-        engine::Debug::LogError("The speech calibration file " + path.string() + " is unreadable" +
-                                (error.empty() ? std::string() : ": " + error));
+    std::string error = "it cannot be read";
+    auto read = text ? Read(*text, path.string(), error) : std::nullopt;
+    if (!read) {
+        engine::Debug::LogError("The speech calibration file " + path.string() + " is unreadable: " + error);
         return false;
     }
-    data.emplace(SpeechDetectionData{AmplitudeHistogram(std::move(*minMax)), AmplitudeHistogram(std::move(*lowHigh)),
-                                     std::move(history)});
+    data = std::move(read);
     return true;
 }
 
@@ -97,16 +121,8 @@ void SpeechCalibrationManager::Save() {
 }
 
 SpeechDetectionCalibration SpeechCalibrationManager::Calibration() {
-    SpeechDetectionCalibration c{DefaultSpread, DefaultFloor, DefaultCeiling};
     const auto& data = Loaded();
-    if (!data) return c;
-    if (const auto m = Means(data->minMaxHistogram)) {
-        c.floor = std::clamp((*m)[0], 0.0f, MaximumFloor);
-        c.ceiling = std::max((*m)[0], (*m)[1]);
-    }
-    if (const auto l = Means(data->lowHighHistogram))
-        c.minimumSpread = std::min(MaxSpread, std::max(MinSpread, ((*l)[1] - (*l)[0]) * MinimumSpreadRatio));
-    return c;
+    return data ? CalibrationOf(*data) : SpeechDetectionCalibration{DefaultSpread, DefaultFloor, DefaultCeiling};
 }
 
 void SpeechCalibrationManager::LogSession(const SpeechDetectionStats& stats) {

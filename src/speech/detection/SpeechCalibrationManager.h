@@ -5,6 +5,8 @@
 #include "speech/detection/SpeechCapture.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +60,10 @@ public:
     static void Unload();
 
     static std::filesystem::path SettingsPath();
+    /// The data of a file's text; nullopt, with the reason in error, for text that is not of the form.
+    static std::optional<SpeechDetectionData> Read(std::string_view text, std::string_view source, std::string& error);
+    /// The calibration of these data.
+    static SpeechDetectionCalibration CalibrationOf(const SpeechDetectionData& data);
 
 private:
     static bool EnsureLoaded();

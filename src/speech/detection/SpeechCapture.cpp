@@ -2,8 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
+#include "speech/recognition/SpeechLogText.h"
 
-#include <cstdio>
 
 namespace ZestLib {
 
@@ -47,9 +47,9 @@ bool SpeechCapture::ShouldContinue() {
         }
         return true;
     case SpeechDetectorState::Success: {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(result.result.size()) / 16000.0);
-        engine::Debug::Log("Speech Capture - successful - " + std::string(seconds) + "s captured", this);
+        engine::Debug::Log("Speech Capture - successful - " +
+                               SpeechLogNumber(static_cast<double>(result.result.size()) / 16000.0) + "s captured",
+                           this);
         onSuccess.Invoke(result.result);
         return false;
     }

@@ -9,11 +9,11 @@
 #include "speech/engines/SpeechRecEngine.h"
 #include "speech/engines/TypedSpeechEngine.h"
 #include "speech/recognition/HomophoneNormalizer.h"
+#include "speech/recognition/SpeechLogText.h"
 #include "speech/recognition/SpeechRecEncounterArtifactBuilder.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <exception>
 
 namespace ZestLib {
@@ -27,9 +27,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string Seconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return text;
+    return SpeechLogNumber(seconds);
 }
 
 } // namespace

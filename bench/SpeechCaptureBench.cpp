@@ -45,14 +45,19 @@ void operator delete[](void* p, std::size_t) noexcept {
 #define ZS_COUNT_ALLOCATIONS 1
 #endif
 
-namespace {
-
-long long Allocations() {
+/// Heap allocations so far in this program; -1 where they are not counted (the other benchmarks read it too).
+long long BenchHeapAllocations() {
 #ifdef ZS_COUNT_ALLOCATIONS
     return allocations.load(std::memory_order_relaxed);
 #else
     return -1;
 #endif
+}
+
+namespace {
+
+long long Allocations() {
+    return BenchHeapAllocations();
 }
 
 void Report(benchmark::State& state, long long before) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/storage/Files.h"
 
 #include <algorithm>
@@ -71,10 +72,6 @@ std::filesystem::path ReadNeedAssetTool::DesktopFolder() {
     return std::filesystem::path(home ? home : "") / "Desktop";
 }
 
-bool ReadNeedAssetTool::IsSafeName(const std::string& name) {
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
-}
-
 void ReadNeedAssetTool::ReadNeedAsset() {
     CourseManager::Initialize(kCourseCode);
     const Course* course = CourseManager::StudentCourse();
@@ -131,7 +128,7 @@ void ReadNeedAssetTool::FindAudios(const std::vector<std::string>& names) {
     const std::filesystem::path bake = desPath / "AudioBake";
     engine::Files::MakeFolder(bake);
     for (const std::string& name : names) {
-        if (!IsSafeName(name)) {
+        if (!engine::scene::IsSafeName(name)) {
             engine::Debug::LogError("Audit: the sound name \"" + name + "\" is refused", this);
             continue;
         }
@@ -157,7 +154,7 @@ void ReadNeedAssetTool::FindImages(const std::vector<std::string>& names) {
     }
     std::sort(pictures.begin(), pictures.end());
     for (std::string name : names) {
-        if (!IsSafeName(name)) {
+        if (!engine::scene::IsSafeName(name)) {
             engine::Debug::LogError("Audit: the picture name \"" + name + "\" is refused", this);
             continue;
         }

@@ -38,9 +38,6 @@ public:
     void FindImages(const std::vector<std::string>& names);
 
     static std::filesystem::path DesktopFolder();
-    /// A resource name that may become part of a path.
-    static bool IsSafeName(const std::string& name);
-
     /// A token of the tree as the audit walks it: an object's member (with its name) or a value.
     struct Token {
         const std::string* member = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/gl/Shaders.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteMeshInstance.h"
 #include "engine/render/SpriteRenderer.h"
@@ -99,14 +100,17 @@ void Quad(PassGeometry& out, const Matrix4x4& m, const Vector3 (&p)[4], const Ve
     out.batches.back().indexCount += 6;
 }
 
-void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, bool flipX, bool flipY, Color c) {
+// The sprite's quad in its own units times `scale`, its pivot at `at`.
+void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, bool flipX, bool flipY, Color c,
+                Vector2 at = {}, float scale = 1) {
     const Rect r = sprite.GetRect();
     const Vector2 pivot = sprite.Pivot();
-    const float ppu = sprite.PixelsPerUnit();
-    float x0 = -pivot.x / ppu, x1 = (r.width - pivot.x) / ppu;
-    float y0 = -pivot.y / ppu, y1 = (r.height - pivot.y) / ppu;
+    const float unit = scale / sprite.PixelsPerUnit();
+    float x0 = -pivot.x * unit, x1 = (r.width - pivot.x) * unit;
+    float y0 = -pivot.y * unit, y1 = (r.height - pivot.y) * unit;
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
+    x0 += at.x, x1 += at.x, y0 += at.y, y1 += at.y;
     const Rect uv = sprite.UvRect();
     const Vector3 p[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     const Vector2 t[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
@@ -239,6 +243,13 @@ void Batcher::DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& 
                                                                                                     : Stencil::None;
         Begin(out, r, Shade::Texture, s, 0, sprite->GetSprite()->Texture());
         SpriteQuad(out, m, *sprite->GetSprite(), sprite->FlipX(), sprite->FlipY(), sprite->GetColor() * material);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(r)) {
+        // One batch item for the whole system; each particle's size is its quad's larger side.
+        const Sprite& picture = *particles->GetSprite();
+        const float side = std::max(picture.GetRect().width, picture.GetRect().height) / picture.PixelsPerUnit();
+        Begin(out, r, Shade::Texture, Stencil::None, 0, picture.Texture());
+        for (const ParticleSystem::Particle& p : particles->Particles())
+            SpriteQuad(out, m, picture, false, false, p.color * material, p.position, side > 0 ? p.size / side : 0);
     } else if (auto* line = dynamic_cast<PolylineRenderer*>(r)) {
         Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
         PolylineGeometry(out, *line);

@@ -29,10 +29,14 @@
 namespace engine::gl {
 namespace {
 
+Color32 Premultiplied(Color c) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    return Color32(Color(c.r * a, c.g * a, c.b * a, a));
+}
+
 Vertex MakeVertex(const Matrix4x4& m, Vector3 p, Vector2 uv, Color c) {
     const Vector3 w = m.MultiplyPoint3x4(p);
-    const float a = std::clamp(c.a, 0.0f, 1.0f);
-    const Color32 pm(Color(c.r * a, c.g * a, c.b * a, a));
+    const Color32 pm = Premultiplied(c);
     return {w.x, w.y, w.z, uv.x, uv.y, pm.r, pm.g, pm.b, pm.a};
 }
 
@@ -100,9 +104,9 @@ void Quad(PassGeometry& out, const Matrix4x4& m, const Vector3 (&p)[4], const Ve
     out.batches.back().indexCount += 6;
 }
 
-// The sprite's quad in its own units times `scale`, its pivot at `at`.
-void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, bool flipX, bool flipY, Color c,
-                Vector2 at = {}, float scale = 1) {
+// The sprite's corners (anticlockwise from the bottom left) in its own units times `scale`, the pivot at the
+// origin, and their texture coordinates.
+void SpriteCorners(const Sprite& sprite, bool flipX, bool flipY, float scale, Vector3 (&p)[4], Vector2 (&t)[4]) {
     const Rect r = sprite.GetRect();
     const Vector2 pivot = sprite.Pivot();
     const float unit = scale / sprite.PixelsPerUnit();
@@ -110,11 +114,40 @@ void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, boo
     float y0 = -pivot.y * unit, y1 = (r.height - pivot.y) * unit;
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
-    x0 += at.x, x1 += at.x, y0 += at.y, y1 += at.y;
     const Rect uv = sprite.UvRect();
-    const Vector3 p[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-    const Vector2 t[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+    p[0] = {x0, y0, 0}, p[1] = {x1, y0, 0}, p[2] = {x1, y1, 0}, p[3] = {x0, y1, 0};
+    t[0] = {uv.x, uv.y}, t[1] = {uv.x + uv.width, uv.y}, t[2] = {uv.x + uv.width, uv.y + uv.height}, t[3] = {uv.x, uv.y + uv.height};
+}
+
+void SpriteQuad(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, bool flipX, bool flipY, Color c) {
+    Vector3 p[4];
+    Vector2 t[4];
+    SpriteCorners(sprite, flipX, flipY, 1, p, t);
     Quad(out, m, p, t, c);
+}
+
+// A quad of the sprite per particle, its larger side the particle's size: the corners are carried through m
+// once for the system, then each particle adds its own centre and scale.
+void ParticleQuads(PassGeometry& out, const Matrix4x4& m, const Sprite& sprite, std::span<const ParticleSystem::Particle> particles,
+                   Color material) {
+    const Rect r = sprite.GetRect();
+    const float side = std::max(r.width, r.height);
+    if (side <= 0) return;
+    Vector3 p[4];
+    Vector2 t[4];
+    SpriteCorners(sprite, false, false, sprite.PixelsPerUnit() / side, p, t);
+    for (Vector3& corner : p) corner = m.MultiplyVector(corner);
+    for (const ParticleSystem::Particle& particle : particles) {
+        const Vector3 centre = m.MultiplyPoint3x4({particle.position.x, particle.position.y, 0});
+        const Color32 c = Premultiplied(particle.color * material);
+        const auto base = static_cast<std::uint32_t>(out.vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 w = centre + p[k] * particle.size;
+            out.vertices.push_back({w.x, w.y, w.z, t[k].x, t[k].y, c.r, c.g, c.b, c.a});
+        }
+        out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    out.batches.back().indexCount += static_cast<std::uint32_t>(6 * particles.size());
 }
 
 // Text layout quads with the atlas's glyph boxes; layout units scaled by `scale`.
@@ -244,12 +277,8 @@ void Batcher::DrawRenderer(PassGeometry& out, const DrawCall& call, GlyphAtlas& 
         Begin(out, r, Shade::Texture, s, 0, sprite->GetSprite()->Texture());
         SpriteQuad(out, m, *sprite->GetSprite(), sprite->FlipX(), sprite->FlipY(), sprite->GetColor() * material);
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(r)) {
-        // One batch item for the whole system; each particle's size is its quad's larger side.
-        const Sprite& picture = *particles->GetSprite();
-        const float side = std::max(picture.GetRect().width, picture.GetRect().height) / picture.PixelsPerUnit();
-        Begin(out, r, Shade::Texture, Stencil::None, 0, picture.Texture());
-        for (const ParticleSystem::Particle& p : particles->Particles())
-            SpriteQuad(out, m, picture, false, false, p.color * material, p.position, side > 0 ? p.size / side : 0);
+        Begin(out, r, Shade::Texture, Stencil::None, 0, particles->GetSprite()->Texture());
+        ParticleQuads(out, m, *particles->GetSprite(), particles->Particles(), material);
     } else if (auto* line = dynamic_cast<PolylineRenderer*>(r)) {
         Begin(out, r, Shade::Texture, Stencil::None, 0, r->SharedMaterial() ? r->SharedMaterial()->MainTexture() : nullptr);
         PolylineGeometry(out, *line);

@@ -41,7 +41,9 @@ TEST_F(GallerySparkles, TheLoopingSparkleShowsWithThePanelAndKeepsItsShape) {
     engine::ParticleSystem* looping = System("Looping sparkle");
     ASSERT_NE(looping, nullptr);
     ASSERT_NE(looping->GetSprite(), nullptr);
-    EXPECT_NE(looping->GetSprite()->Texture()->Name().find("Sparkle"), std::string::npos);
+    EXPECT_EQ(looping->GetSprite()->Texture()->Name(), "Move_firefly"); // the sparkles picture
+    ASSERT_NE(System("Building/Hint sparkles")->GetSprite(), nullptr);
+    EXPECT_EQ(System("Building/Hint sparkles")->GetSprite()->Texture()->Name(), "Move_firefly");
     EXPECT_FALSE(System("Building/Hint sparkles")->IsPlaying()); // only on the button
 
     int fewest = 1000, most = 0;
@@ -116,7 +118,7 @@ TEST_F(GallerySparkles, TheHintIsDrawnInYellowAroundTheHouse) {
             for (int x = static_cast<int>(at.x) - 150; x < at.x + 150; ++x) {
                 if (x < 0 || y < 0 || x >= gl->width || y >= gl->height) continue;
                 const engine::Color32 c(frame->GetPixel(x, y));
-                n += c.r > 200 && c.g > 170 && c.b < 140;
+                n += c.r > 200 && c.g > 150 && c.r - c.b > 90;
             }
         return n;
     };

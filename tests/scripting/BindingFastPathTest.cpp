@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 using engine::reflect::Value;
@@ -48,6 +49,10 @@ struct Counter {
     int value = 0;
 };
 
+struct CounterBox {
+    Counter counter;
+};
+
 class BaseRecord {
 public:
     virtual ~BaseRecord() = default;
@@ -58,6 +63,12 @@ class Branch : public BaseRecord {
 public:
     Leaf leaf;
     std::string name;
+    int watchedWrites = 0;
+    Leaf Watched() const { return leaf; }
+    void SetWatched(Leaf v) {
+        leaf = v;
+        ++watchedWrites;
+    }
 };
 
 class Holder : public engine::Behaviour {
@@ -83,9 +94,13 @@ ZS_REFLECT(fastpath::Leaf) {
     type.Field("offset", &fastpath::Leaf::offset).Property("Offset", &fastpath::Leaf::Offset, &fastpath::Leaf::SetOffset);
 }
 ZS_REFLECT(fastpath::Counter) { type.Field("value", &fastpath::Counter::value); }
+ZS_REFLECT(fastpath::CounterBox) { type.Field("counter", &fastpath::CounterBox::counter); }
 ZS_REFLECT(fastpath::BaseRecord) { type.Field("baseValue", &fastpath::BaseRecord::baseValue); }
 ZS_REFLECT(fastpath::Branch) {
-    type.Base<fastpath::BaseRecord>().Field("leaf", &fastpath::Branch::leaf).Field("name", &fastpath::Branch::name);
+    type.Base<fastpath::BaseRecord>()
+        .Field("leaf", &fastpath::Branch::leaf)
+        .Field("name", &fastpath::Branch::name)
+        .Property("Watched", &fastpath::Branch::Watched, &fastpath::Branch::SetWatched);
 }
 ZS_REFLECT(fastpath::Holder) {
     type.Base<engine::Behaviour>()
@@ -174,6 +189,45 @@ const BindingCase kBindingCases[] = {
     {"copied back", "a", "text", Converter::None, [](Model& m) { m.a = 9; }, BindingDirection::TargetToSource},
 };
 
+IBindingConverter* AddConverter(engine::SceneObject* holder, Converter converter) {
+    switch (converter) {
+    case Converter::None: break;
+    case Converter::Multiplier: {
+        auto* m = holder->AddComponent<ConvertMultiplier>();
+        m->factor = 2.5f;
+        return m;
+    }
+    case Converter::Truey: return holder->AddComponent<ConvertIsTruey>();
+    case Converter::Appender: {
+        auto* a = holder->AddComponent<ConvertStringAppender>();
+        a->prefix = "Score: ";
+        a->suffix = " points in all, more than fits in place";
+        return a;
+    }
+    }
+    return nullptr;
+}
+
+/// What a converter kept of its last value.
+std::string ConverterResult(IBindingConverter* converter) {
+    if (auto* a = dynamic_cast<ConvertStringAppender*>(converter)) return a->result;
+    if (auto* t = dynamic_cast<ConvertIsTruey*>(converter)) return t->result ? "true" : "false";
+    return {};
+}
+
+/// Refreshes the fast twin and the general one (logBindings) once each: they throw and log errors alike.
+void ExpectSameRefresh(testing_support::TestWorld& world, Binding* fast, Binding* general, const std::string& label) {
+    std::string thrown[2];
+    int errors[2];
+    for (int i = 0; i < 2; ++i) {
+        const int before = world.CountLog(engine::LogType::Error);
+        thrown[i] = Thrown([&] { (i == 0 ? fast : general)->Refresh(); });
+        errors[i] = world.CountLog(engine::LogType::Error) - before;
+    }
+    EXPECT_EQ(thrown[0], thrown[1]) << label;
+    EXPECT_EQ(errors[0], errors[1]) << label;
+}
+
 struct Side {
     Model* source;
     Model* target;
@@ -193,18 +247,7 @@ TEST(BindingFastPathTest, TypedCopiesGiveWhatTheGeneralPathGives) {
             s.target->text = "before";
             s.target->a = 77;
             engine::SceneObject* holder = world.Create("binding");
-            if (c.converter == Converter::Multiplier) {
-                auto* m = holder->AddComponent<ConvertMultiplier>();
-                m->factor = 2.5f;
-                s.converter = m;
-            } else if (c.converter == Converter::Truey) {
-                s.converter = holder->AddComponent<ConvertIsTruey>();
-            } else if (c.converter == Converter::Appender) {
-                auto* a = holder->AddComponent<ConvertStringAppender>();
-                a->prefix = "Score: ";
-                a->suffix = " points in all, more than fits in place";
-                s.converter = a;
-            }
+            s.converter = AddConverter(holder, c.converter);
             s.binding = holder->AddComponent<Binding>();
             s.binding->source = s.source;
             s.binding->target = s.target;
@@ -214,27 +257,11 @@ TEST(BindingFastPathTest, TypedCopiesGiveWhatTheGeneralPathGives) {
             s.binding->logBindings = general == 1;
             c.setSource(*s.source);
         }
-        std::string thrown[2];
-        int errors[2];
         for (int round = 0; round < 2; ++round) // the second refresh runs the kept plan
-            for (int general = 0; general < 2; ++general) {
-                const int before = world.CountLog(engine::LogType::Error);
-                thrown[general] = Thrown([&] { sides[general].binding->Refresh(); });
-                errors[general] = world.CountLog(engine::LogType::Error) - before;
-            }
-        EXPECT_EQ(thrown[0], thrown[1]) << c.name;
-        EXPECT_EQ(errors[0], errors[1]) << c.name;
+            ExpectSameRefresh(world, sides[0].binding, sides[1].binding, c.name);
         ExpectSameModel(*sides[0].target, *sides[1].target, c.name);
         ExpectSameModel(*sides[0].source, *sides[1].source, c.name);
-        if (c.converter == Converter::Appender) {
-            EXPECT_EQ(static_cast<ConvertStringAppender*>(sides[0].converter)->result,
-                      static_cast<ConvertStringAppender*>(sides[1].converter)->result)
-                << c.name;
-        }
-        if (c.converter == Converter::Truey) {
-            EXPECT_EQ(static_cast<ConvertIsTruey*>(sides[0].converter)->result, static_cast<ConvertIsTruey*>(sides[1].converter)->result)
-                << c.name;
-        }
+        EXPECT_EQ(ConverterResult(sides[0].converter), ConverterResult(sides[1].converter)) << c.name;
     }
 }
 
@@ -279,6 +306,9 @@ TEST(BindingFastPathTest, CompiledFieldPathsReadAndWriteAsTheGeneralBinds) {
         EXPECT_EQ(dynamic_cast<const FieldPathBind*>(fast.get()) != nullptr, p.compiled) << p.path;
         EXPECT_EQ(fast->TypeOfGetter({}), general->TypeOfGetter({})) << p.path;
         EXPECT_EQ(fast->TypeOfSetter({}), general->TypeOfSetter({})) << p.path;
+        // The typed form bindings copy through exists exactly for the compiled paths.
+        const FieldAddress at = FieldAddress::Of(fast.get());
+        EXPECT_EQ(static_cast<bool>(at), p.compiled) << p.path;
 
         for (bool emptyBranch : {false, true})
             for (const Value& write : writes) {
@@ -300,6 +330,13 @@ TEST(BindingFastPathTest, CompiledFieldPathsReadAndWriteAsTheGeneralBinds) {
                     instances[i] = Value::FromObject(holders[i]);
                 }
                 const std::string label = std::string(p.path) + " <- " + write.ToString() + (emptyBranch ? " (empty branch)" : "");
+                // Read in place, it is the general read; an empty pointer on the way leaves no field.
+                if (at) {
+                    const void* leaf = at.Find(instances[0]);
+                    EXPECT_EQ(leaf ? at.Field()->load(leaf).ToString() : std::string(),
+                              general->GetValue(instances[0]).ToString()) << label;
+                    EXPECT_EQ(leaf == nullptr, emptyBranch && std::string_view(p.path) != "counter.value") << label;
+                }
                 Value read[2];
                 std::string readThrown[2], setThrown[2];
                 for (int i = 0; i < 2; ++i) {
@@ -320,6 +357,10 @@ TEST(BindingFastPathTest, CompiledFieldPathsReadAndWriteAsTheGeneralBinds) {
         EXPECT_TRUE(fast->GetValue(none).IsNone()) << p.path;
         EXPECT_EQ(Thrown([&] { fast->SetValue(none, Value(1.0f)); }), Thrown([&] { general->SetValue(none, Value(1.0f)); })) << p.path;
         Value other = Value::FromObject(world.Create("other")->AddComponent<Model>());
+        if (at) {
+            EXPECT_EQ(at.Find(none), nullptr) << p.path;
+            EXPECT_EQ(at.Find(other), nullptr) << p.path;
+        }
         EXPECT_EQ(Thrown([&] { fast->GetValue(other); }), Thrown([&] { general->GetValue(other); })) << p.path;
         EXPECT_EQ(Thrown([&] { fast->SetValue(other, Value(1.0f)); }), Thrown([&] { general->SetValue(other, Value(1.0f)); })) << p.path;
     }
@@ -348,6 +389,156 @@ TEST(BindingFastPathTest, BindingsOverCompiledPathsCopyInPlace) {
     to->branch = nullptr; // through an empty pointer nothing is written, and nothing fails
     y->Refresh();
     EXPECT_EQ(world.CountLog(engine::LogType::Error), 0);
+}
+
+// ---- bindings over field paths
+
+/// What happens to both twins between two refreshes.
+enum class Change {
+    None,
+    EmptySourceLink,  // the source path's shared object goes
+    EmptyTargetLink,
+    NewTargetLink,    // the target's shared object is replaced (the old one freed)
+    DestroySource,
+    OtherTargetType,  // the target becomes an object the path does not fit
+    StructSource,     // a boxed struct in place of the source object
+};
+
+struct PathBindingCase {
+    const char* name;
+    bool fromHolder; // else from the Model
+    const char* from;
+    bool toHolder;
+    const char* to;
+    Change change = Change::None;
+    Converter converter = Converter::None;
+    BindingDirection direction = BindingDirection::SourceToTarget;
+};
+
+const PathBindingCase kPathBindingCases[] = {
+    {"path to float", true, "branch.leaf.offset.x", false, "f"},
+    {"path to int, rounded", true, "branch.leaf.offset.x", false, "a"},
+    {"path to int out of range fails", true, "branch.leaf.offset.z", false, "a"},
+    {"int to a base class field on a path", false, "a", true, "branch.baseValue"},
+    {"text to a path", false, "text", true, "branch.name"},
+    {"int to text on a path", false, "a", true, "branch.name"},
+    {"text to int on a path fails", false, "text", true, "counter.value"},
+    {"vector path to vector path", true, "branch.leaf.offset", true, "branch.leaf.offset"},
+    {"shared struct to struct", true, "shared.value", true, "counter.value"},
+    {"multiplied path", true, "branch.leaf.offset.x", false, "f", Change::None, Converter::Multiplier},
+    {"appended path", true, "counter.value", false, "text", Change::None, Converter::Appender},
+    {"truthy path", true, "branch.name", false, "flag", Change::None, Converter::Truey},
+    {"through a notifying property", false, "f", true, "branch.Watched.offset.y"},
+    {"notifying property to a path", true, "branch.Watched.offset.x", true, "branch.leaf.offset.z"},
+    {"copied back into a path", true, "branch.leaf.offset.x", false, "f", Change::None, Converter::None,
+     BindingDirection::TargetToSource},
+    {"both ways over paths", true, "branch.leaf.offset.x", true, "counter.value", Change::None, Converter::None,
+     BindingDirection::Both},
+    {"source link emptied", true, "branch.leaf.offset.x", false, "f", Change::EmptySourceLink},
+    {"source link emptied, to text", true, "branch.leaf.offset.x", false, "text", Change::EmptySourceLink},
+    {"target link emptied", false, "f", true, "branch.leaf.offset.y", Change::EmptyTargetLink},
+    {"target link emptied, failing text", false, "text", true, "shared.value", Change::EmptyTargetLink},
+    {"target link replaced", false, "f", true, "branch.leaf.offset.y", Change::NewTargetLink},
+    {"source destroyed", true, "branch.leaf.offset.x", false, "f", Change::DestroySource},
+    {"target of another type", false, "a", true, "counter.value", Change::OtherTargetType},
+    {"boxed struct source", true, "counter.value", false, "a", Change::StructSource},
+};
+
+/// Both twins' objects, written out field by field.
+std::string Dump(const Holder& h) {
+    std::string s = "counter=" + std::to_string(h.counter.value);
+    if (h.shared) s += " shared=" + std::to_string(h.shared->value);
+    if (const fastpath::Branch* b = h.branch.get()) {
+        const engine::Vector3& o = b->leaf.offset;
+        s += " offset=" + std::to_string(o.x) + "," + std::to_string(o.y) + "," + std::to_string(o.z) + " name=" + b->name +
+             " base=" + std::to_string(b->baseValue) + " watched=" + std::to_string(b->watchedWrites);
+    }
+    return s;
+}
+
+std::string Dump(const Model& m) {
+    return "a=" + std::to_string(m.a) + " f=" + std::to_string(m.f) + " text=" + m.text + " flag=" + std::to_string(m.flag);
+}
+
+struct PathTwin {
+    Holder* holders[2]; // [0] the source side, [1] the target side
+    Model* models[2];
+    Binding* binding;
+    IBindingConverter* converter;
+    std::string Text() const {
+        std::string s;
+        for (int i = 0; i < 2; ++i) s += (holders[i] ? Dump(*holders[i]) : "gone") + " | " + (models[i] ? Dump(*models[i]) : "gone") + " | ";
+        return s + ConverterResult(converter);
+    }
+};
+
+void Apply(Change change, PathTwin& t, testing_support::TestWorld& world) {
+    switch (change) {
+    case Change::None: break;
+    case Change::EmptySourceLink: t.holders[0]->branch.reset(); break;
+    case Change::EmptyTargetLink:
+        t.holders[1]->branch.reset();
+        t.holders[1]->shared.reset();
+        break;
+    case Change::NewTargetLink: t.holders[1]->branch = std::make_shared<fastpath::Branch>(); break;
+    case Change::DestroySource:
+        world->Destroy(t.holders[0]->Owner()); // the model with it, as its child
+        world.Step();
+        t.holders[0] = nullptr;
+        t.models[0] = nullptr;
+        break;
+    case Change::OtherTargetType: t.binding->target = t.models[1]; break;
+    case Change::StructSource: {
+        fastpath::CounterBox box;
+        box.counter.value = 99;
+        t.binding->overrideSource = engine::reflect::ToValue(box);
+        break;
+    }
+    }
+}
+
+TEST(BindingFastPathTest, BindingsOverFieldPathsGiveWhatTheGeneralPathGives) {
+    testing_support::TestWorld world;
+    for (const PathBindingCase& c : kPathBindingCases) {
+        PathTwin twins[2];
+        for (int general = 0; general < 2; ++general) {
+            PathTwin& t = twins[general];
+            engine::SceneObject* sourceObject = world.Create("source");
+            engine::SceneObject* targetObject = world.Create("target");
+            for (int side = 0; side < 2; ++side) {
+                engine::SceneObject* o = side == 0 ? sourceObject : targetObject;
+                t.holders[side] = o->AddComponent<Holder>();
+                t.models[side] = world.Create("model", o)->AddComponent<Model>();
+            }
+            Holder& from = *t.holders[0];
+            from.branch->leaf.offset = {2.5f, -1.25f, 1e30f};
+            from.branch->name = "seven";
+            from.counter.value = 12;
+            from.shared->value = -4;
+            t.models[0]->a = 41;
+            t.models[0]->f = 0.75f;
+            t.models[0]->text = "forty";
+            t.holders[1]->counter.value = 5;
+            t.models[1]->text = "before";
+            engine::SceneObject* holder = world.Create("binding");
+            t.converter = AddConverter(holder, c.converter);
+            t.binding = holder->AddComponent<Binding>();
+            t.binding->source = c.fromHolder ? static_cast<engine::Object*>(t.holders[0]) : t.models[0];
+            t.binding->target = c.toHolder ? static_cast<engine::Object*>(t.holders[1]) : t.models[1];
+            t.binding->sourceMemberName = c.from;
+            t.binding->targetMemberName = c.to;
+            t.binding->direction = c.direction;
+            t.binding->logBindings = general == 1;
+        }
+        // Twice before the change (the second runs the kept plan), then twice after it.
+        for (int round = 0; round < 4; ++round) {
+            if (round == 2)
+                for (PathTwin& t : twins) Apply(c.change, t, world);
+            const std::string label = std::string(c.name) + ", refresh " + std::to_string(round + 1);
+            ExpectSameRefresh(world, twins[0].binding, twins[1].binding, label);
+            EXPECT_EQ(twins[0].Text(), twins[1].Text()) << label;
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/helpers/Unicode.h"
-#include "scripting/bindpath/MemberBinds.h"
 
 #include <cxxabi.h>
 
@@ -94,19 +93,35 @@ const std::vector<IBindingConverter*>& Binding::Converters() {
     return converters_;
 }
 
+// Inline: every known copy runs it.
+inline void Binding::Copy(DirectCopy& plan, const void* from, void* to) {
+    if (plan.converter) plan.converter->ConvertFieldToTarget(from, plan.from.Field()->type, to);
+    else plan.convert(to, from);
+}
+
 bool Binding::TryKnownCopy() {
     if (direction == BindingDirection::Both || logConversions || logBindings) return false;
     if (!overrideSource.IsNone() || !overrideTarget.IsNone()) return false;
     const bool toTarget = direction == BindingDirection::SourceToTarget;
     DirectCopy& plan = directCopies_[toTarget ? 1 : 0];
+    if (!plan.fromFirst) return false;
+    // The same ids, still resolving: the same two objects.
     const engine::Ref<engine::Object>& from = toTarget ? source : target;
     const engine::Ref<engine::Object>& to = toTarget ? target : source;
-    if (!plan.fromField || from.Id() != plan.fromId || to.Id() != plan.toId || !from.Get() || !to.Get()) return false;
-    Copy(plan, plan.fromField, plan.toField);
+    if (from.Id() != plan.fromId || to.Id() != plan.toId) return false;
+    if (!engine::Object::Resolve(plan.fromId) || !engine::Object::Resolve(plan.toId)) return false;
+    // An empty pointer on a path: the general refresh decides what that means.
+    const void* fromField = plan.from.Last(plan.fromFirst);
+    void* toField = plan.to.Last(plan.toFirst);
+    if (!fromField || !toField) return false;
+    Copy(plan, fromField, toField);
     // As the general refresh leaves a one-way binding.
     valueInit_ = true;
-    if (!sourceValue_.IsNone()) sourceValue_ = {};
-    if (!targetValue_.IsNone()) targetValue_ = {};
+    if (valuesKept_) {
+        sourceValue_ = {};
+        targetValue_ = {};
+        valuesKept_ = false;
+    }
     if (onRefreshComplete.HasListeners()) EventExtensions::SafeInvoke(onRefreshComplete);
     return true;
 }
@@ -151,7 +166,8 @@ void Binding::RefreshUnguarded(Value& src, const engine::reflect::Type* srcType)
         // Only the two-way check reads the kept values; the other directions save the two reads. A
         // binding switched to two-way later sees a changed source first, which copies as a first copy would.
         valueInit_ = true;
-        if (direction == BindingDirection::Both) {
+        valuesKept_ = direction == BindingDirection::Both;
+        if (valuesKept_) {
             sourceValue_ = sourceBinder_.GetValue(src);
             targetValue_ = targetBinder_.GetValue(tgt);
         } else {
@@ -188,25 +204,22 @@ void Binding::CopyValue(bool toTarget, Value& sourceObject, Value& targetObject)
 }
 
 void Binding::PlanDirectCopy(bool toTarget, DirectCopy& plan) {
-    const auto* getter = dynamic_cast<const MemberBind*>(plan.getter.get());
-    const auto* setter = dynamic_cast<const MemberBind*>(plan.setter.get());
-    if (!getter || !setter) return;
-    const engine::reflect::Member* a = getter->GetMember();
-    const engine::reflect::Member* b = setter->GetMember();
-    if (!a || !b || !a->address || !b->address || !a->assign || !b->assign) return;
+    const FieldAddress from = FieldAddress::Of(plan.getter.get());
+    const FieldAddress to = FieldAddress::Of(plan.setter.get());
+    if (!from || !to) return;
+    const engine::reflect::Type* a = from.Field()->type;
+    const engine::reflect::Type* b = to.Field()->type;
     const auto& converters = Converters();
     if (converters.empty()) {
-        plan.convert = engine::reflect::FindFieldConversion(a->type, b->type);
+        plan.convert = engine::reflect::FindFieldConversion(a, b);
         if (!plan.convert) return;
     } else {
         // One converter with a typed form for exactly these types; converters copying back keep the Value form.
-        if (!toTarget || converters.size() != 1 || converters[0]->FieldTargetType(a->type) != b->type) return;
+        if (!toTarget || converters.size() != 1 || converters[0]->FieldTargetType(a) != b) return;
         plan.converter = converters[0];
     }
-    plan.from = a;
-    plan.to = b;
-    plan.fromCast = InstanceCast(a->declaringType);
-    plan.toCast = InstanceCast(b->declaringType);
+    plan.from = from;
+    plan.to = to;
 }
 
 bool Binding::TryDirectCopy(bool toTarget, const Binder& from, const Binder& to, Value& fromObject, Value& toObject) {
@@ -218,27 +231,23 @@ bool Binding::TryDirectCopy(bool toTarget, const Binder& from, const Binder& to,
         PlanDirectCopy(toTarget, plan);
     }
     if (!plan.from) return false;
-    // A wrong instance takes the general path, which reports it.
-    void* self = plan.fromCast.Get(fromObject);
-    if (!self) return false;
-    void* other = plan.toCast.GetMutable(toObject);
-    if (!other) return false;
-    void* fromField = plan.from->address(self);
-    void* toField = plan.to->address(other);
+    // A wrong instance, or an empty pointer on a path, takes the general path, which reports it.
+    void* fromFirst = plan.from.First(fromObject);
+    if (!fromFirst) return false;
+    void* toFirst = plan.to.MutableFirst(toObject);
+    if (!toFirst) return false;
+    const void* fromField = plan.from.Last(fromFirst);
+    void* toField = plan.to.Last(toFirst);
+    if (!fromField || !toField) return false;
     Copy(plan, fromField, toField);
     const auto objectId = [](const Value& v) {
         return v.Kind() == ValueKind::Object ? v.AsObject()->Id() : engine::ObjectId{};
     };
     plan.fromId = objectId(fromObject);
     plan.toId = objectId(toObject);
-    plan.fromField = fromField;
-    plan.toField = toField;
+    plan.fromFirst = fromFirst;
+    plan.toFirst = toFirst;
     return true;
-}
-
-void Binding::Copy(DirectCopy& plan, const void* from, void* to) {
-    if (plan.converter) plan.converter->ConvertFieldToTarget(from, plan.from->type, to);
-    else plan.convert(to, from);
 }
 
 void Binding::ReceiveTemplate(const Value& item, const Value& /*listSource*/) {

@@ -79,24 +79,22 @@ public:
     engine::reflect::Value Target() const;
 
 private:
-    /// A copy from one plain field straight into another: through the one converter's typed form, or a
-    /// typed conversion when the types differ. No value is boxed. Chosen again whenever the binds it was
-    /// made for change.
+    /// A copy from one plain field straight into another, each a field or a path of fields: through the one
+    /// converter's typed form, or a typed conversion when the types differ. No value is boxed. Chosen again
+    /// whenever the binds it was made for change.
     struct DirectCopy {
         BindPtr getter; // held, so a rebuilt bind never takes the address of the one planned for
         BindPtr setter;
-        const engine::reflect::Member* from = nullptr; // null: copy through values
-        const engine::reflect::Member* to = nullptr;
+        FieldAddress from; // empty: copy through values
+        FieldAddress to;
         IBindingConverter* converter = nullptr; // its typed form writes the target field
         engine::reflect::FieldConversion convert = nullptr;
-        InstanceCast fromCast;
-        InstanceCast toCast;
-        // The two fields of the last direct copy between scene objects: while both ids still resolve they
-        // are the same objects, so the same fields, and the next copy needs no lookup at all.
+        // The first fields of the last direct copy between scene objects: while both ids still resolve they
+        // are the same objects, so the same fields, and the next copy needs no lookup but the walks.
         engine::ObjectId fromId;
         engine::ObjectId toId;
-        void* fromField = nullptr;
-        void* toField = nullptr;
+        void* fromFirst = nullptr;
+        void* toFirst = nullptr;
     };
     /// The copy of the last refresh made again between the same two objects; false when anything differs.
     bool TryKnownCopy();
@@ -113,6 +111,7 @@ private:
     engine::reflect::Value sourceValue_;
     engine::reflect::Value targetValue_;
     bool valueInit_ = false;
+    bool valuesKept_ = false; // the two above hold the values of a two-way refresh
     bool convertersGathered_ = false;
     std::vector<IBindingConverter*> converters_; // siblings on this object: they live as long as it does
     DirectCopy directCopies_[2];                 // [1]: source to target, [0]: target to source

@@ -129,30 +129,44 @@ void* FieldPathBind::FindFirstField(engine::Object* object) const {
     return first;
 }
 
+void* FieldPathBind::FirstFieldOfValue(const Value& instance) const {
+    void* root = root_.Get(instance);
+    return root ? steps_.front().field->address(root) : nullptr;
+}
+
+void* FieldPathBind::MutableFirstFieldOfValue(Value& instance) const {
+    void* root = root_.GetMutable(instance);
+    return root ? steps_.front().field->address(root) : nullptr;
+}
+
 Value FieldPathBind::GetValue(const Value& instance) const {
-    void* first = nullptr;
-    if (engine::Object* o = instance.ObjectOrNull()) {
-        first = FirstFieldOf(o);
-    } else if (!instance.HoldsObject()) {
-        if (void* root = root_.Get(instance)) first = steps_.front().field->address(root);
-    }
+    void* first = FirstField(instance);
     if (!first) return instance.IsNone() ? Value() : general_->GetValue(instance); // a wrong instance: the general bind reports it
     const void* field = WalkFrom(first);
     return field ? last_->load(field) : Value();
 }
 
 void FieldPathBind::SetValue(Value& instance, const Value& value) const {
-    void* first = nullptr;
-    if (engine::Object* o = instance.ObjectOrNull()) {
-        first = FirstFieldOf(o);
-    } else if (!instance.HoldsObject()) {
-        if (void* root = root_.GetMutable(instance)) first = steps_.front().field->address(root);
-    }
+    void* first = MutableFirstField(instance);
     if (!first) {
         if (!instance.IsNone()) general_->SetValue(instance, value);
         return;
     }
     if (void* field = WalkFrom(first)) last_->store(field, value);
+}
+
+FieldAddress FieldAddress::Of(const IBind* bind) {
+    FieldAddress at;
+    if (const auto* path = dynamic_cast<const FieldPathBind*>(bind)) {
+        at.path_ = path;
+        at.last_ = path->Last();
+    } else if (const auto* member = dynamic_cast<const MemberBind*>(bind)) {
+        const Member* m = member->GetMember();
+        if (!m || m->isStatic || !m->address || !m->assign) return at;
+        at.last_ = m;
+        at.cast_ = InstanceCast(m->declaringType);
+    }
+    return at;
 }
 
 } // namespace ZestLib

@@ -3,10 +3,11 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/StringExtensions.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/image/Texture2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/image/Texture2D.h"
 #include "engine/resources/Resources.h"
 
 bool Building::ShowThumbnail(const std::string& name) {

@@ -233,7 +233,10 @@ void RoadMenuLogic::OnDestroy() {
     const ZestLib::StudentSessionManager* sessions = sessions_.Get();
     const auto session = sessions ? sessions->Session() : nullptr;
     if (!session) return;
-    RoadMenuResumeHelper::Write(RoadMenuResumeHelper::KeyFor(session.get()), RoadMenuResumeData{_environmentName, _clickedBuildingName});
+    // A visit that never started knows no environment: null, so the next one keeps its own.
+    std::optional<std::string> environment;
+    if (!_environmentName.empty()) environment = _environmentName;
+    RoadMenuResumeHelper::Write(RoadMenuResumeHelper::KeyFor(session.get()), RoadMenuResumeData{environment, _clickedBuildingName});
 }
 
 } // namespace InfiniteMap

@@ -1,6 +1,7 @@
 #include "hub/road/ZoomCamera.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/Reflect.h"

@@ -24,7 +24,7 @@
 namespace car_tests {
 
 constexpr int kGroundLayer = 8;
-constexpr int kCarLayer = 9;
+constexpr int kCarLayer = 10; // "carBody" in the physics settings
 
 class CarFixture : public ::testing::Test {
 protected:

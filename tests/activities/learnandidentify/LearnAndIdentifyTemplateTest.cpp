@@ -152,5 +152,19 @@ TEST(LearnAndIdentifyTemplate, TheAnimalsUnitShowsTheMonkeyOnTheSecondPositions)
     EXPECT_EQ(p.logic->currentAnimator->Owner()->Name(), "Monkey");
     ASSERT_NE(p.Card("cow"), nullptr);
     EXPECT_EQ(p.logic->_audioCardsTrans[0]->Parent()->Owner()->Name(), "Set B");
+
+    // Left alone, the child is shown a hint: a finger from a correct card to the monkey.
+    SceneObject* finger = p.activity->Find("Hint/Finger");
+    p.w.Steps(5 * 60);
+    EXPECT_FALSE(finger->ActiveSelf());
+    ASSERT_TRUE(p.w.StepUntil([&] { return finger->ActiveSelf(); }, 10));
+    const Vector3 start = finger->GetTransform()->Position();
+    bool onACard = false;
+    for (const char* word : {"cat", "dog", "cow"})
+        onACard = onACard || (p.Card(word)->GetTransform()->Position() - start).Magnitude() < 0.2f;
+    EXPECT_TRUE(onACard) << start.x << ", " << start.y;
+    p.w.Steps(80);
+    EXPECT_FALSE(finger->ActiveSelf());
+    EXPECT_NEAR((finger->GetTransform()->Position() - p.activity->Find("Hint/Hint End")->GetTransform()->Position()).Magnitude(), 0, 1e-3f);
     for (const auto& e : p.w.Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
 }

@@ -2,7 +2,7 @@
 // and lists of items, played by calling the operations as the activity's scene does and by dragging.
 #include "activities/learnandidentify/LearnAndIdentifyLogic.h"
 
-#include "support/TestWorld.h"
+#include "widgets/WidgetWorld.h"
 
 #include "widgets/drag/DragAndDrop.h"
 
@@ -13,8 +13,6 @@
 #include "foundation/values/StringValue.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/camera/Camera.h"
-#include "engine/camera/Screen.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -44,10 +42,7 @@ std::string Items(const std::vector<std::string>& words) {
     return json + "]";
 }
 
-// A world seen by an orthographic camera: 1000 × 1000 pixels over 10 × 10 units, so the world point
-// (x, y) lies at pixel (500 + 100x, 500 + 100y).
-struct Scene {
-    testing_support::TestWorld w;
+struct Scene : widgets_test::WidgetWorld {
     LearnAndIdentifyLogic* logic = nullptr;
     ZestLib::StringValue* category = nullptr;
     ZestLib::ListValue *correct = nullptr, *second = nullptr, *incorrect = nullptr;
@@ -57,14 +52,6 @@ struct Scene {
     std::vector<std::string> onTarget, offTarget;
 
     Scene() {
-        engine::Screen::SetSize(1000, 1000);
-        auto* eye = w.Create("Main Camera");
-        eye->SetTag(engine::Camera::kMainTag);
-        eye->GetTransform()->SetPosition({0, 0, -10});
-        auto* camera = eye->AddComponent<engine::Camera>();
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(5);
-
         category = Value<ZestLib::StringValue>("Category");
         correct = Value<ZestLib::ListValue>("Correct");
         second = Value<ZestLib::ListValue>("Second");
@@ -146,7 +133,7 @@ struct Scene {
             if (c->Find("SkillConcept")->GetComponent<ZestLib::StringValue>()->value == word) return c;
         return nullptr;
     }
-    static engine::Vector2 Pixel(Vector3 p) { return {500 + 100 * p.x, 500 + 100 * p.y}; }
+    static engine::Vector2 Pixel(Vector3 p) { return WidgetWorld::Pixel(p.x, p.y); }
 
     /// Drags the card by the pointer to the point; over the character the scene has enabled the drop.
     void Drag(SceneObject* card, Vector3 to, bool onTarget) {

@@ -1,7 +1,7 @@
 // The "LearnAndIdentify" template with the demo course's food unit, played by the pointer as a child would.
 #include "activities/learnandidentify/LearnAndIdentifyLogic.h"
 
-#include "support/TestWorld.h"
+#include "widgets/WidgetWorld.h"
 
 #include "widgets/drag/DragAndDrop.h"
 
@@ -43,21 +43,14 @@ engine::Json UnitArguments(const char* course, const char* code, int number) {
     return nullptr;
 }
 
-struct Play {
-    testing_support::TestWorld w;
-    engine::Camera* camera = nullptr;
+// The main camera as in "Main" (10 units high) on a wide screen.
+struct Play : widgets_test::WidgetWorld {
     SceneObject* activity = nullptr;
     LearnAndIdentifyLogic* logic = nullptr;
     std::vector<std::string> heard;
 
     explicit Play(const engine::Json& arguments) {
         engine::Screen::SetSize(1600, 900);
-        auto* eye = w.Create("Main Camera");
-        eye->SetTag(engine::Camera::kMainTag);
-        eye->GetTransform()->SetPosition({0, 0, -10});
-        camera = eye->AddComponent<engine::Camera>();
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(5);
         activity = engine::scene::InstantiateTemplate(w.world(), "LearnAndIdentify");
         if (!activity) return;
         activity->Find("Arguments")->GetComponent<ZestLib::TupleValue>()->Load(arguments, true);

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/transform/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -248,3 +249,50 @@ TEST(Animator, StringToHashIsCrc32) {
 }
 
 } // namespace
+
+// The character's states move it: a looping idle bob from a clip resource, a "once" eat from an inline clip
+// that holds its end, and the trigger between them.
+TEST(Animator, StatesPlayTheirClipsLoopingOrOnce) {
+    TestWorld w;
+    const auto root = w.TempFolder() / "content";
+    std::filesystem::create_directories(root / "Resources");
+    Files::WriteText(root / "Resources" / "Bob.anim.json", R"({"curves": [{"path": "Body", "type": "Transform",
+      "property": "LocalPosition.y", "curve": {"keys": [{"time": 0, "value": 0, "outTangent": 1},
+      {"time": 1, "value": 1, "inTangent": 1}]}}]})");
+    Folders::SetContent(root);
+    auto controller = AnimatorController::FromJson(R"({
+      "parameters": [{"name": "Eat", "type": "Trigger"}],
+      "states": [
+        {"name": "Idle", "loop": true, "clip": "Bob"},
+        {"name": "Eat", "clip": {"curves": [{"path": "Body", "type": "Transform", "property": "LocalScale.x",
+          "curve": {"keys": [{"time": 0, "value": 1, "outTangent": 1}, {"time": 0.5, "value": 1.5, "inTangent": 1}]}}]}},
+        {"name": "Mute", "clip": "NoSuchClip"}],
+      "transitions": [{"from": "Idle", "to": "Eat", "conditions": [{"parameter": "Eat"}]},
+                      {"from": "Eat", "to": "Idle", "hasExitTime": true, "exitTime": 2}]})");
+    ASSERT_TRUE(controller);
+    EXPECT_FLOAT_EQ(controller->states[0].length, 1) << "a state with a clip and no length lasts as long as the clip";
+    EXPECT_FLOAT_EQ(controller->states[1].length, 0.5f);
+    EXPECT_EQ(controller->states[2].clip, nullptr);
+    EXPECT_EQ(w.CountLog(LogType::Warning, "NoSuchClip"), 1);
+
+    auto* face = w.Create("Face");
+    auto* body = w.Create("Body", face)->GetTransform();
+    auto* animator = face->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    w.Steps(15); // a quarter second
+    EXPECT_NEAR(body->LocalPosition().y, 0.25f, 0.02f);
+    w.Steps(60); // a pass further, wrapped
+    EXPECT_NEAR(body->LocalPosition().y, 0.25f, 0.02f);
+
+    animator->SetTrigger("Eat");
+    w.Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Eat"));
+    EXPECT_FLOAT_EQ(body->LocalScale().x, 1) << "the new state's clip is written at its time 0";
+    w.Steps(45); // past the clip's end, before the exit time: held at the end
+    EXPECT_FLOAT_EQ(body->LocalScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(body->LocalScale().y, 1);
+    w.Steps(20);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_FLOAT_EQ(body->LocalScale().x, 1.5f) << "a clip writes only what it names";
+    EXPECT_EQ(w.CountLog(LogType::Error), 0);
+}

@@ -9,14 +9,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/Type.h"
-#include "engine/reflect/Value.h"
-
-#include <cmath>
 
 namespace engine {
-
-using reflect::Value;
-using reflect::ValueKind;
 
 namespace {
 
@@ -26,14 +20,6 @@ namespace {
                                                       return AnimationClip::FromJson(text, std::move(name));
                                                   })),
      true);
-
-int PartIndex(std::string_view part) {
-    static constexpr std::string_view kVector = "xyzw", kColor = "rgba";
-    if (part.size() != 1) return -1;
-    if (auto i = kVector.find(part[0]); i != std::string_view::npos) return static_cast<int>(i);
-    if (auto i = kColor.find(part[0]); i != std::string_view::npos) return static_cast<int>(i);
-    return -1;
-}
 
 } // namespace
 
@@ -103,7 +89,7 @@ bool Animation::Play(std::string_view name) {
         if (c.get() == found) playing_ = c;
     if (!playing_ || playing_.get() != found) playing_ = clip;
     time_ = 0;
-    resolvedStamp_ = ~std::uint64_t{0};
+    sampler_.Reset();
     Sample();
     return true;
 }
@@ -123,102 +109,15 @@ void Animation::Update() {
     if (!playing_) return;
     time_ += engine::Time::DeltaTime();
     const float length = playing_->Length();
-    const bool ended = playing_->wrapMode == AnimationClip::WrapMode::Once && time_ >= length;
-    if (ended) time_ = length;
-    else if (length > 0 && time_ > length) time_ = std::fmod(time_, length);
+    const bool loop = playing_->wrapMode == AnimationClip::WrapMode::Loop;
+    const bool ended = !loop && time_ >= length;
+    if (ended || time_ > length) time_ = ClipTime(time_, length, loop);
     Sample();
     if (ended) playing_.reset();
 }
 
-void Animation::Resolve() {
-    const auto& curves = playing_->Curves();
-    targets_.assign(curves.size(), Target{});
-    resolvedStamp_ = playing_->Version();
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const AnimationClipCurve& c = curves[i];
-        Target& t = targets_[i];
-        t.resolved = true;
-        SceneObject* object = c.relativePath.empty() ? Owner() : Owner()->Find(c.relativePath);
-        Component* component = nullptr;
-        if (object)
-            for (auto& each : object->Components())
-                if (const auto* type = reflect::Registry::RuntimeType(each.get()); type && c.type->IsAssignableFrom(type)) {
-                    component = each.get();
-                    break;
-                }
-        std::string_view name = c.propertyName;
-        const reflect::Type* type = component ? reflect::Registry::RuntimeType(component) : nullptr;
-        const reflect::Member* member = nullptr;
-        if (type) {
-            member = type->FindField(name) ? type->FindField(name) : type->FindProperty(name);
-            if (auto dot = name.rfind('.'); !member && dot != std::string_view::npos) {
-                t.part = PartIndex(name.substr(dot + 1));
-                name = name.substr(0, dot);
-                member = type->FindField(name) ? type->FindField(name) : type->FindProperty(name);
-            }
-        }
-        if (!member || !member->CanWrite() || !member->CanRead()) {
-            Debug::LogError("The animation " + Owner()->FullPath() + " cannot drive " + c.type->FullName() + "." +
-                                c.propertyName + " at \"" + c.relativePath + "\"",
-                            this);
-            continue;
-        }
-        t.component = component;
-        t.member = member;
-    }
-}
-
-void Animation::Write(const AnimationClipCurve& curve, Target& target, float value) {
-    Component* component = target.component.Get();
-    if (!component || !target.member) return;
-    Value instance = Value::FromObject(component);
-    try {
-        if (target.part < 0) {
-            target.member->Set(instance, Value(value));
-            return;
-        }
-        Value current = target.member->Get(instance);
-        switch (current.Kind()) {
-        case ValueKind::Vector2: {
-            Vector2 v = current.AsVector2();
-            if (target.part > 1) throw reflect::ConversionError("a 2D vector has no part " + std::to_string(target.part));
-            (target.part == 0 ? v.x : v.y) = value;
-            current = Value(v);
-            break;
-        }
-        case ValueKind::Vector3: {
-            Vector3 v = current.AsVector3();
-            if (target.part > 2) throw reflect::ConversionError("a 3D vector has no w");
-            (target.part == 0 ? v.x : target.part == 1 ? v.y : v.z) = value;
-            current = Value(v);
-            break;
-        }
-        case ValueKind::Vector4: {
-            Vector4 v = current.AsVector4();
-            (target.part == 0 ? v.x : target.part == 1 ? v.y : target.part == 2 ? v.z : v.w) = value;
-            current = Value(v);
-            break;
-        }
-        case ValueKind::Color: {
-            Color c = current.AsColor();
-            c[target.part] = value;
-            current = Value(c);
-            break;
-        }
-        default: throw reflect::ConversionError("the member is not a vector or a colour");
-        }
-        target.member->Set(instance, current);
-    } catch (const std::exception& e) {
-        Debug::LogError("The animation " + Owner()->FullPath() + " cannot write " + curve.propertyName + ": " + e.what(), this);
-        target.member = nullptr;
-    }
-}
-
 void Animation::Sample() {
-    if (!playing_) return;
-    if (resolvedStamp_ != playing_->Version()) Resolve();
-    const auto& curves = playing_->Curves();
-    for (std::size_t i = 0; i < curves.size() && i < targets_.size(); ++i) Write(curves[i], targets_[i], curves[i].curve.Evaluate(time_));
+    if (playing_) sampler_.Sample(*playing_, time_, *Owner(), this);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Animation: the legacy animation component, clips by name whose float curves drive members by name.
 #pragma once
 
+#include "engine/animation/ClipSampler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/image/Asset.h"
@@ -16,7 +17,6 @@ namespace engine {
 
 namespace reflect {
 class Type;
-struct Member;
 } // namespace reflect
 
 /// One curve of a clip: the value over time of one member of one component below the animated object.
@@ -89,19 +89,8 @@ protected:
     void Update() override;
 
 private:
-    struct Target {
-        Ref<Component> component;
-        const reflect::Member* member = nullptr;
-        int part = -1; // -1: the member itself, else 0..3 of a vector or colour
-        bool resolved = false;
-    };
-    void Resolve();
-    void Write(const AnimationClipCurve& curve, Target& target, float value);
-
     std::shared_ptr<AnimationClip> playing_;
-    std::vector<Target> targets_;
-    std::size_t resolvedCurves_ = 0;
-    std::uint64_t resolvedStamp_ = 0;
+    ClipSampler sampler_;
     float time_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/Animation.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
 #include "engine/core/SceneObject.h"
@@ -41,6 +43,7 @@ Animator::EventDispatcher Animator::SetEventDispatcher(EventDispatcher dispatche
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     if (controller == controller_) return;
     controller_ = std::move(controller);
+    sampler_.Reset();
     values_.clear();
     state_ = -1;
     time_ = 0;
@@ -136,7 +139,7 @@ void Animator::Update(float seconds) {
     const double from = time_;
     time_ += static_cast<double>(seconds) * speed * s.speed;
     FireEvents(s, from, time_);
-    if (controller_ != controller || state_ != state) return; // a handler moved the animator
+    if (controller_ != controller || state_ != state) return SampleClip(); // a handler moved the animator
     freshEntry_ = false;
 
     const double normalized = s.length > 0 ? time_ / s.length : 1.0;
@@ -150,6 +153,13 @@ void Animator::Update(float seconds) {
         Enter(t.to, 0);
         break;
     }
+    SampleClip();
+}
+
+void Animator::SampleClip() {
+    if (!controller_ || state_ < 0) return;
+    const auto& s = controller_->states[static_cast<std::size_t>(state_)];
+    if (s.clip) sampler_.Sample(*s.clip, ClipTime(time_, s.clip->Length(), s.loop), *Owner(), this);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/ClipSampler.h"
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -42,7 +43,8 @@ private:
 
 /// Parameters are set at any time; states move in the frame's Update by scaled time times `speed`
 /// (so a time scale of 0 holds them), or at once with Update(seconds). One transition at most per update;
-/// the triggers a transition tests are consumed when it is taken. Only layer 0 exists.
+/// the triggers a transition tests are consumed when it is taken. Only layer 0 exists. Each update ends by
+/// writing the current state's clip at the state's time (wrapped for a looping state, else held at its end).
 class Animator : public Behaviour {
 public:
     /// Calls an event's method by name on an object's components; returns false when nothing took it.
@@ -112,12 +114,14 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     void FireEvents(const AnimatorState& s, double from, double to);
     void Dispatch(const AnimationEvent& e);
+    void SampleClip();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Slot> values_;
     int state_ = -1;
     double time_ = 0;        // seconds in the current state
     bool freshEntry_ = true; // events at the entry time still due
+    ClipSampler sampler_;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AssetLoading.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonFields.h"
@@ -104,6 +105,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
         st.length = std::max(0.0f, Number(s, "length", 1.0f));
         st.speed = Number(s, "speed", 1.0f);
         st.loop = Bool(s, "loop", false);
+        if (auto clip = s.find("clip"); clip != s.end()) {
+            if (clip->is_string()) {
+                st.clip = Resources::Load<AnimationClip>(clip->get<std::string>());
+                if (!st.clip) Debug::LogWarning(where + "the clip " + clip->get<std::string>() + " of the state " + st.name + " was not found.");
+            } else if (clip->is_object()) {
+                st.clip = AnimationClip::FromJson(clip->dump(), st.name);
+            } else {
+                Debug::LogWarning(where + "the clip of the state " + st.name + " is neither a name nor a clip.");
+            }
+            if (st.clip && !s.contains("length")) st.length = st.clip->Length();
+        }
         for (auto& e : Array(s, "events")) {
             AnimationEvent ev;
             ev.time = Number(e, "time", 0.0f);

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class AnimationClip;
+
 enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
 struct AnimatorControllerParameter {
@@ -36,8 +38,11 @@ struct AnimatorState {
     /// Seconds of one pass; normalised time is time / length.
     float length = 1;
     float speed = 1;
+    /// The clip wraps and the events repeat each pass; otherwise the clip holds its last values.
     bool loop = false;
     std::vector<AnimationEvent> events; // in time order
+    /// Sampled at the state's time on the animator's object while the state is current; may be null.
+    std::shared_ptr<const AnimationClip> clip;
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -65,7 +70,9 @@ public:
     AnimatorController& operator=(const AnimatorController&) = delete;
 
     /// JSON: {"name", "parameters": [{"name", "type": "Float"|"Int"|"Bool"|"Trigger", "default"}],
-    /// "states": [{"name", "length", "speed", "loop", "events": [{"time", "function", "string", "float", "int"}]}],
+    /// "states": [{"name", "length", "speed", "loop", "clip", "events": [{"time", "function", "string", "float", "int"}]}],
+    /// "clip" is an animation clip's resource name or the clip itself (the ".anim.json" form); a state with a
+    /// clip and no "length" lasts as long as the clip.
     /// "transitions": [{"from": state or "Any", "to", "conditions": [{"parameter", "mode", "threshold"}],
     /// "hasExitTime", "exitTime"}], "defaultState"}. Broken text or entries are logged; null for broken text.
     static std::shared_ptr<const AnimatorController> FromJson(std::string_view text, std::string name = {});

@@ -57,6 +57,14 @@ bool TextureExtension::IsBlack(Color color) {
     return (r + g + b) / (n * 1.7320507764816284) > 0.99;
 }
 
+bool TextureExtension::IsBlack(Color32 color) {
+    // Luminance in ten-thousandths of a channel step: at or above 0.6 × 255 by more than any rounding of
+    // the float channels, the pixel is light.
+    const int luminance = 2126 * color.r + 7152 * color.g + 722 * color.b;
+    if (luminance >= 1530000 + 16) return false;
+    return IsBlack(Color(color));
+}
+
 bool TextureExtension::GetPixelsCoordinateFromPostion(int width, int height, engine::Vector3 worldPosition,
                                                       const engine::Bounds& bounds, engine::Vector2Int& coordinate) {
     coordinate = {};

@@ -42,7 +42,8 @@ public:
 
     /// Grey-looking and dark (alpha ignored); dark greys count, so they bound fills as outlines do.
     static bool IsBlack(engine::Color color);
-    static bool IsBlack(engine::Color32 color) { return IsBlack(engine::Color(color)); }
+    /// The same on 8-bit channels (each over 255), with a quick answer for plainly light pixels.
+    static bool IsBlack(engine::Color32 color);
 
     /// The pixel under a world point (taken at depth 0) of a picture spread over `bounds`; (0, 0) and
     /// false outside them or for bounds of no width or height.

@@ -23,6 +23,17 @@ TEST(TextureExtension, IsBlackTakesDarkGreysAsBlack) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextureExtension::IsBlack(c.color), c.black) << c.color.r << " " << c.color.g << " " << c.color.b;
+    // The 8-bit form's quick answer agrees with the full test, near the luminance limit above all.
+    std::mt19937 rng(9);
+    for (int i = 0; i < 200000; ++i) {
+        const Color32 c{static_cast<std::uint8_t>(rng() % 256), static_cast<std::uint8_t>(120 + rng() % 60),
+                        static_cast<std::uint8_t>(rng() % 256), 255};
+        ASSERT_EQ(TextureExtension::IsBlack(c), TextureExtension::IsBlack(Color(c))) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+    for (int v = 0; v < 256; ++v) {
+        const auto b = static_cast<std::uint8_t>(v);
+        EXPECT_EQ(TextureExtension::IsBlack(Color32{b, b, b, 255}), v < 153) << v;
+    }
 }
 
 TEST(TextureExtension, PixelFromWorldPointRoundsHalvesToEvenAndKeepsEdgesInside) {

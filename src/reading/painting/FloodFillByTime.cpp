@@ -15,9 +15,12 @@ using engine::Color32;
 
 int FloodFillByTime::Speed() const { return std::max(speed, 2); }
 
-void FloodFillByTime::Start() {
-    // At 1 no pixel would ever be filled and the fill would never end.
+void FloodFillByTime::WarnOfSpeed() const {
     if (speed < 2) engine::Debug::LogWarning("FloodFillByTime: a speed of " + std::to_string(speed) + " is taken as 2", this);
+}
+
+void FloodFillByTime::Start() {
+    WarnOfSpeed();
     leftPixelsPerFrame_ = Speed();
     if (!target_ && PaintingBoard && PaintingBoard->GetSprite()) target_ = PaintingBoard->GetSprite()->Texture();
 }
@@ -54,7 +57,7 @@ void FloodFillByTime::FloodFillAt(engine::Vector3 worldPosition) {
         engine::Debug::LogWarning("clicked postion is not in current area", this);
         return;
     }
-    if (speed < 2) engine::Debug::LogWarning("FloodFillByTime: a speed of " + std::to_string(speed) + " is taken as 2", this);
+    WarnOfSpeed();
     // A fill cut short by this tap keeps what it painted.
     if (canBeFloodFilled_) Upload();
     width_ = target_->Width();

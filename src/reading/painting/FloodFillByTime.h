@@ -49,6 +49,8 @@ protected:
 
 private:
     int Speed() const;
+    /// At 1 no pixel would ever be filled and the fill would never end.
+    void WarnOfSpeed() const;
     void Step();
     /// Paints (x, y) and queues its unfilled, non-black neighbours above and below.
     void FillPixel(int x, int y);

@@ -75,3 +75,12 @@ pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 function(zs_link_speech target)
   target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML PkgConfig::LAME)
 endfunction()
+
+# Benchmarks only: OpenCV's flood fill as a yardstick for ours, skipped when libopencv-imgproc-dev is absent.
+function(zs_link_bench_opencv target)
+  pkg_check_modules(ZS_OPENCV QUIET IMPORTED_TARGET opencv4)
+  if(ZS_OPENCV_FOUND)
+    target_link_libraries(${target} PRIVATE PkgConfig::ZS_OPENCV)
+    target_compile_definitions(${target} PRIVATE ZS_HAVE_OPENCV=1)
+  endif()
+endfunction()

@@ -111,7 +111,7 @@ void TracingDrag::ReachPointsAlong(engine::Vector3 from, engine::Vector3 to) {
         float bestT = 2;
         for (const auto& ref : points_) {
             TracingStrokePoint* point = ref.Get();
-            if (!point || point->Entered || !point->IsActiveAndEnabled()) continue;
+            if (!point || point->ReachedWhileShown() || !point->IsActiveAndEnabled()) continue;
             const auto* circle = point->Owner()->GetComponent<engine::CircleCollider2D>();
             if (!circle || !circle->IsActiveAndEnabled()) continue;
             const engine::Vector3 c = point->Owner()->GetTransform()->TransformPoint({circle->Offset().x, circle->Offset().y, 0});

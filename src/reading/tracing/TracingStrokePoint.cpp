@@ -18,7 +18,9 @@ bool TracingStrokePoint::IsEndpoint() const {
 }
 
 void TracingStrokePoint::Reach() {
-    if (Entered) return;
+    // The drag's stretch test and the trigger contact may both see one entry.
+    if (reachedWhileShown_) return;
+    reachedWhileShown_ = true;
     Entered = true;
     StrokePointReached.Raise(this);
 }

@@ -18,10 +18,19 @@ public:
     float Radius() const;
     /// The first or the last child of its parent.
     bool IsEndpoint() const;
-    void Reset() { Entered = false; }
-    /// The drag entered: sets Entered and raises StrokePointReached, once until Reset.
+    void Reset() {
+        Entered = false;
+        reachedWhileShown_ = false;
+    }
+    /// The drag entered: sets Entered and raises StrokePointReached, once each time the point is shown.
     void Reach();
+    /// Reached since it was last shown (or reset).
+    bool ReachedWhileShown() const { return reachedWhileShown_; }
 
     void OnMouseDown() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
+    void OnDisable() override { reachedWhileShown_ = false; }
+
+private:
+    bool reachedWhileShown_ = false;
 };

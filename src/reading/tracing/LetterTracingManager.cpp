@@ -67,14 +67,15 @@ void LetterTracingManager::Initialize() {
     }
     _initialized = true;
     _traceableLetter.Reset(traceable);
-    if (auto* s = startSprite.Get()) {
-        _startSpriteOriginalScale = s->GetTransform()->LocalScale();
-        _startSpriteOriginalPosition = s->GetTransform()->Position();
-    }
-    if (auto* s = stopSprite.Get()) {
-        _stopSpriteOriginalScale = s->GetTransform()->LocalScale();
-        _stopSpriteOriginalPosition = s->GetTransform()->Position();
-    }
+    templateName_ = name;
+    engine::Trace::Line("tracing: " + name);
+    auto remember = [](engine::SceneObject* marker, engine::Vector3& scale, engine::Vector3& position) {
+        if (!marker) return;
+        scale = marker->GetTransform()->LocalScale();
+        position = marker->GetTransform()->Position();
+    };
+    remember(startSprite.Get(), _startSpriteOriginalScale, _startSpriteOriginalPosition);
+    remember(stopSprite.Get(), _stopSpriteOriginalScale, _stopSpriteOriginalPosition);
     traceable->Initialize(letter.Get(), letterType.Get(), letterColor.Get(), tracingColor.Get());
     for (auto* marker : {startSprite.Get(), stopSprite.Get()})
         if (marker) marker->GetTransform()->SetParent(object->GetTransform(), true);
@@ -172,6 +173,7 @@ void LetterTracingManager::StrokeSucceeded() {
     _waitingForUserToStartTracing = false;
     for (auto* marker : {startSprite.Get(), stopSprite.Get()})
         if (marker) marker->SetActive(false);
+    if (IsComplete()) engine::Trace::Line("tracing: " + templateName_ + " complete");
     EventExtensions::SafeInvoke(onStrokeSucceeded);
 }
 
@@ -189,16 +191,14 @@ void LetterTracingManager::Reset() {
     _initialized = false;
     _waitingForUserToStartTracing = false;
     _timeSpentWaiting = 0;
-    if (auto* s = startSprite.Get()) {
-        s->GetTransform()->SetParent(Owner()->GetTransform(), true);
-        s->GetTransform()->SetLocalScale(_startSpriteOriginalScale);
-        s->GetTransform()->SetPosition(_startSpriteOriginalPosition);
-    }
-    if (auto* s = stopSprite.Get()) {
-        s->GetTransform()->SetParent(Owner()->GetTransform(), true);
-        s->GetTransform()->SetLocalScale(_stopSpriteOriginalScale);
-        s->GetTransform()->SetPosition(_stopSpriteOriginalPosition);
-    }
+    auto restore = [this](engine::SceneObject* marker, engine::Vector3 scale, engine::Vector3 position) {
+        if (!marker) return;
+        marker->GetTransform()->SetParent(Owner()->GetTransform(), true);
+        marker->GetTransform()->SetLocalScale(scale);
+        marker->GetTransform()->SetPosition(position);
+    };
+    restore(startSprite.Get(), _startSpriteOriginalScale, _startSpriteOriginalPosition);
+    restore(stopSprite.Get(), _stopSpriteOriginalScale, _stopSpriteOriginalPosition);
     GetWorld()->Destroy(_traceableLetter->Owner());
     _traceableLetter.Reset();
 }

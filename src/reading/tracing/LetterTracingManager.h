@@ -76,4 +76,5 @@ private:
     engine::Vector3 _startSpriteOriginalScale, _startSpriteOriginalPosition;
     engine::Vector3 _stopSpriteOriginalScale, _stopSpriteOriginalPosition;
     bool modelHooked_ = false;
+    std::string templateName_;
 };

@@ -30,11 +30,25 @@ TEST(LetterTracingTemplate, TracingTheUnitsLetterFinishesTheActivity) {
         EXPECT_LT(box.center.x, -0.5f) << unit;
         EXPECT_LT(std::abs(box.center.y), 0.5f) << unit;
         EXPECT_LT(manager->Letter()->Owner()->GetTransform()->LocalScale().x, 1.0f) << unit;
+        // Off the stroke's area the attempt fails once, and the hints come back.
+        int failed = 0;
+        manager->onStrokeFailed.AddListener([&] { ++failed; });
+        const std::vector<engine::Vector3> first = NextStrokePath(*manager->Letter());
+        w.PressPointer(ScreenOf(first.front()));
+        w.Step();
+        for (int k = 1; k <= 10; ++k) {
+            w.MovePointer(ScreenOf({first.front().x, first.front().y + 0.15f * static_cast<float>(k), 0}));
+            w.Step();
+        }
+        w.ReleasePointer();
+        w.Steps(3);
+        EXPECT_EQ(failed, 1) << unit;
         int strokes = 0;
         while (!task->IsComplete() && strokes < 5 && TraceNextStroke(w, *manager->Letter())) ++strokes;
         EXPECT_TRUE(manager->IsComplete()) << unit;
         EXPECT_TRUE(w.StepUntil([&] { return task->IsComplete(); }, 20, 0.05)) << unit;
         EXPECT_EQ(strokes, 2) << unit;
+        EXPECT_EQ(failed, 1) << unit;
         for (const auto& entry : w.Log()) EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
     }
 }

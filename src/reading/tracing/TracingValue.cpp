@@ -1,8 +1,11 @@
 #include "reading/tracing/TracingValue.h"
 
+#include "behaviours/setters/LineRendererScale.h"
+
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/values/ColorValue.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Reflect.h"
@@ -32,6 +35,11 @@ void TracingValue::AddStroke(const engine::TrailRenderer* trail, bool drawStroke
     numCornerVertices = trail->NumCornerVertices();
     sortOrder = trail->SortingOrder();
     std::vector<engine::Vector3> points = trail->Positions();
+    if (points.empty()) {
+        // An empty first line would stop every later Draw.
+        engine::Debug::LogWarning("A traced stroke without points is not saved", this);
+        return;
+    }
     if (points.size() == 1) points.push_back(points[0]);
     if (drawStroke) DrawLine(points);
     lines.push_back(std::move(points));
@@ -59,6 +67,7 @@ void TracingValue::DrawLine(const std::vector<engine::Vector3>& points) {
     local.reserve(points.size());
     for (const auto& p : points) local.push_back(object->GetTransform()->InverseTransformPoint(p));
     renderer->SetPositions(local);
+    object->AddComponent<Tessel::Tidbits::LineRendererScale>();
 }
 
 void TracingValue::Set(const engine::SceneObject* source) {

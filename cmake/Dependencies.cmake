@@ -75,3 +75,10 @@ pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 function(zs_link_speech target)
   target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML PkgConfig::LAME)
 endfunction()
+
+# The books' plural test.
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+
+function(zs_link_reading target)
+  target_link_libraries(${target} PUBLIC PkgConfig::PCRE2)
+endfunction()

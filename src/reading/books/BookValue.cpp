@@ -110,7 +110,7 @@ bool BookValue::IsValid(const std::string& context) {
         const auto pages = BookContent::ParseBookText(*text);
         for (std::size_t page = 0; page < pages.size(); ++page) {
             const std::string pageTemplate = BookContent::GetPageResourcePath(book, static_cast<int>(page));
-            MediaIssues::Instance().AddRequiredResource(pageTemplate, "Template");
+            MediaIssues::Instance().AddRequiredResource(pageTemplate, "SceneObject");
             for (const auto& picture : HighlightPictures(pageTemplate)) {
                 const std::string clip = BookContent::GetWordResourcePath(picture.clipName);
                 MediaIssues::Instance().AddRequiredResource(clip, "AudioClip");

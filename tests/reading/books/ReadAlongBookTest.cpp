@@ -1,0 +1,71 @@
+// The sample book in its activity template, read headless as a child would: taps on forward, a word and
+// a picture, to the "Finished" task.
+#include "reading/books/BookControl.h"
+#include "reading/books/BookHighlightImage.h"
+#include "reading/books/BookPage.h"
+#include "reading/books/BookValue.h"
+
+#include "scripting/conditions/Task.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/events/EventSystem.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/SvgImage.h"
+
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZestLib;
+
+TEST(TheBigHat, PassesItsContentCheck) {
+    testing_support::TestWorld w;
+    auto* book = w.Create("book")->AddComponent<BookValue>();
+    book->BookName = "TheBigHat";
+    EXPECT_TRUE(book->IsValid("sample book"));
+    EXPECT_EQ(w.CountLog(engine::LogType::Error), 0);
+    EXPECT_EQ(BookContent::ParseBookTextFromFile("TheBigHat").size(), 5u);
+}
+
+TEST(ReadAlongBook, ReadToTheEndByTappingForward) {
+    testing_support::TestWorld w;
+    w.Create("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::SceneObject* activity = engine::scene::InstantiateTemplate(w.world(), "ReadAlongBook");
+    ASSERT_NE(activity, nullptr);
+    auto* reader = activity->GetComponentInChildren<BookControl>();
+    auto* finished = activity->Find("Finished")->GetComponent<Task>();
+    engine::SceneObject* forward = activity->Find("Buttons/Forward");
+    ASSERT_TRUE(reader && finished && forward);
+
+    w.Step();
+    EXPECT_FALSE(forward->ActiveSelf()) << "hidden while the intro speaks";
+    ASSERT_TRUE(w.StepUntil([&] { return forward->ActiveSelf(); })) << "the intro, then the cover plays";
+    EXPECT_FALSE(activity->Find("Buttons/Back")->ActiveSelf()) << "no back on the cover";
+
+    w.Tap(forward);
+    ASSERT_TRUE(w.StepUntil([&] { return reader->CurrentPageNumber() == 1 && forward->ActiveSelf(); }));
+    BookPage* page = reader->CurrentPage();
+    w.Tap(page->Owner()->Find("BookTextPanel(Clone)/Text"));
+    const auto& clip = page->AudioSource()->Clip();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->Name().starts_with("Word_")) << clip->Name();
+
+    w.Tap(page->Owner()->Find("Highlight_Hat"));
+    EXPECT_EQ(w.CountLog(engine::LogType::Log, "Mouse up: "), 1);
+    EXPECT_EQ(page->AudioSource()->Clip()->Name(), "Word_hat");
+    EXPECT_GT(page->Owner()->Find("Highlight_Hat")->GetComponent<engine::SvgImage>()->GetColor().a, 0.5f);
+
+    for (int n = 2; n <= 4; ++n) {
+        w.Tap(forward);
+        ASSERT_TRUE(w.StepUntil([&] { return reader->CurrentPageNumber() == n && forward->ActiveSelf(); })) << n;
+        EXPECT_LE(static_cast<int>(reader->PagesParent->ChildCount()), 2);
+    }
+    EXPECT_TRUE(reader->IsFinished());
+    EXPECT_FALSE(finished->IsComplete());
+    w.Tap(forward);
+    EXPECT_TRUE(reader->HasFinished());
+    ASSERT_TRUE(w.StepUntil([&] { return finished->IsComplete(); })) << "the praise, then Finished";
+    EXPECT_EQ(w.CountLog(engine::LogType::Error), 0);
+}

@@ -5,15 +5,12 @@
 #include "reading/books/BookPage.h"
 #include "reading/books/BookValue.h"
 
-#include "scripting/conditions/Task.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/events/EventSystem.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/ui/SvgImage.h"
 
+#include "support/ActivityHarness.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -30,42 +27,40 @@ TEST(TheBigHat, PassesItsContentCheck) {
 }
 
 TEST(ReadAlongBook, ReadToTheEndByTappingForward) {
-    testing_support::TestWorld w;
-    w.Create("EventSystem")->AddComponent<engine::EventSystem>();
-    engine::SceneObject* activity = engine::scene::InstantiateTemplate(w.world(), "ReadAlongBook");
-    ASSERT_NE(activity, nullptr);
-    auto* reader = activity->GetComponentInChildren<BookControl>();
-    auto* finished = activity->Find("Finished")->GetComponent<Task>();
-    engine::SceneObject* forward = activity->Find("Buttons/Forward");
-    ASSERT_TRUE(reader && finished && forward);
+    testing_support::ActivityHarness h;
+    ASSERT_TRUE(h.Launch("ReadAlongBook", 1));
+    auto& w = h.world();
+    auto* reader = h.Activity()->GetComponentInChildren<BookControl>();
+    engine::SceneObject* forward = h.Find("Buttons/Forward");
+    ASSERT_TRUE(reader && forward);
+    EXPECT_EQ(reader->book->BookName, "TheBigHat") << "from the unit's arguments";
 
     w.Step();
     EXPECT_FALSE(forward->ActiveSelf()) << "hidden while the intro speaks";
     ASSERT_TRUE(w.StepUntil([&] { return forward->ActiveSelf(); })) << "the intro, then the cover plays";
-    EXPECT_FALSE(activity->Find("Buttons/Back")->ActiveSelf()) << "no back on the cover";
+    EXPECT_FALSE(h.Find("Buttons/Back")->ActiveSelf()) << "no back on the cover";
 
-    w.Tap(forward);
+    h.Tap(forward);
     ASSERT_TRUE(w.StepUntil([&] { return reader->CurrentPageNumber() == 1 && forward->ActiveSelf(); }));
     BookPage* page = reader->CurrentPage();
-    w.Tap(page->Owner()->Find("BookTextPanel(Clone)/Text"));
+    h.Tap(page->Owner()->Find("BookTextPanel(Clone)/Text"));
     const auto& clip = page->AudioSource()->Clip();
-    ASSERT_TRUE(clip);
+    ASSERT_TRUE(clip) << "a word tap plays the word";
     EXPECT_TRUE(clip->Name().starts_with("Word_")) << clip->Name();
 
-    w.Tap(page->Owner()->Find("Highlight_Hat"));
+    h.Tap(page->Owner()->Find("Highlight_Hat"));
     EXPECT_EQ(w.CountLog(engine::LogType::Log, "Mouse up: "), 1);
     EXPECT_EQ(page->AudioSource()->Clip()->Name(), "Word_hat");
     EXPECT_GT(page->Owner()->Find("Highlight_Hat")->GetComponent<engine::SvgImage>()->GetColor().a, 0.5f);
 
     for (int n = 2; n <= 4; ++n) {
-        w.Tap(forward);
+        h.Tap(forward);
         ASSERT_TRUE(w.StepUntil([&] { return reader->CurrentPageNumber() == n && forward->ActiveSelf(); })) << n;
-        EXPECT_LE(static_cast<int>(reader->PagesParent->ChildCount()), 2);
+        EXPECT_LE(reader->PagesParent->ChildCount(), 2);
     }
     EXPECT_TRUE(reader->IsFinished());
-    EXPECT_FALSE(finished->IsComplete());
-    w.Tap(forward);
-    EXPECT_TRUE(reader->HasFinished());
-    ASSERT_TRUE(w.StepUntil([&] { return finished->IsComplete(); })) << "the praise, then Finished";
+    h.Tap(forward);
+    EXPECT_TRUE(h.StepUntilFinished()) << "the praise, then Finished";
+    EXPECT_TRUE(h.StepUntilCompletionDelivered());
     EXPECT_EQ(w.CountLog(engine::LogType::Error), 0);
 }

@@ -43,6 +43,7 @@ void BookControl::Initialize() {
     _bookText = BookContent::ParseBookTextFromFile(name);
     _audioOverrides = BookContent::ParseAudioOverridesfromFile(name);
     _pages.assign(_bookText.size(), {});
+    _hasPageArray = true;
     _currentPageNumber = 0;
     if (_bookText.empty()) {
         engine::Debug::LogError("The book " + name + " has no page to show.", this);
@@ -65,7 +66,7 @@ engine::SceneObject* BookControl::InstantiatePage(const std::string& bookName, i
     return page;
 }
 
-bool BookControl::IsFinished() const { return _currentPageNumber >= PageCount() - 1; }
+bool BookControl::IsFinished() const { return _hasPageArray && _currentPageNumber >= PageCount() - 1; }
 
 BookPage* BookControl::PageAt(int n) const {
     if (n < 0 || n >= PageCount()) return nullptr;

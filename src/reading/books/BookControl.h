@@ -56,7 +56,7 @@ public:
     /// A new page object from the book's page template, carrying a BookPage; null when it cannot be made.
     static engine::SceneObject* InstantiatePage(const std::string& bookName, int pageNumber, engine::SceneObject* parent = nullptr);
 
-    /// The last page is being read (or the book has no pages).
+    /// The last page is being read (or the book has no pages); false before the book started.
     bool IsFinished() const;
     BookPage* CurrentPage() const;
     int CurrentPageNumber() const { return _currentPageNumber; }
@@ -93,6 +93,7 @@ private:
     std::vector<BookContent::AudioOverride> _audioOverrides;
     std::vector<engine::Ref<BookPage>> _pages;
     int _currentPageNumber = 0;
+    bool _hasPageArray = false;
     bool _hasFinished = false;
     bool turning_ = false;
     BookTextFit* textFit_ = nullptr;

@@ -133,6 +133,7 @@ TEST(BookPlural, Endings) {
 
 TEST(BookReader, SinksPerPageTurnsAndFinishesOnce) {
     Reader r;
+    EXPECT_FALSE(r.reader->IsFinished()) << "not started";
     r.Start();
     EXPECT_EQ(r.Sinks(), "---") << "nothing while the cover plays";
     EXPECT_FALSE(r.reader->CurrentPage()->IsClickable());

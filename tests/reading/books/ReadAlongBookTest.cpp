@@ -64,3 +64,13 @@ TEST(ReadAlongBook, ReadToTheEndByTappingForward) {
     EXPECT_TRUE(h.StepUntilCompletionDelivered());
     EXPECT_EQ(w.CountLog(engine::LogType::Error), 0);
 }
+
+TEST(ReadAlongBook, TheSecondUnitReadsTheSameBookAlone) {
+    testing_support::ActivityHarness h;
+    ASSERT_TRUE(h.Launch("ReadAlongBook", 2));
+    auto* reader = h.Activity()->GetComponentInChildren<BookControl>();
+    ASSERT_TRUE(h.world().StepUntil([&] { return reader->CurrentPage() && reader->CurrentPage()->IsClickable(); }));
+    EXPECT_EQ(reader->mode, "DecodableMVP");
+    h.Tap(reader->CurrentPage()->Owner()->Find("BookTextPanel(Clone)/Text"));
+    EXPECT_FALSE(reader->CurrentPage()->AudioSource()->Clip()) << "no word audio when reading alone";
+}

@@ -84,3 +84,10 @@ function(zs_link_bench_opencv target)
     target_compile_definitions(${target} PRIVATE ZS_HAVE_OPENCV=1)
   endif()
 endfunction()
+
+# The books' plural test.
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+
+function(zs_link_reading target)
+  target_link_libraries(${target} PUBLIC PkgConfig::PCRE2)
+endfunction()

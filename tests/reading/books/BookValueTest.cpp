@@ -2,31 +2,14 @@
 #include "reading/books/BookContent.h"
 #include "reading/books/BookValue.h"
 
-#include "engine/storage/Folders.h"
+#include "reading/books/BookFixture.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using namespace ZestLib;
 
-namespace {
-
-/// A content folder of its own with the given resource files.
-struct Content {
-    std::filesystem::path root;
-    explicit Content(const std::filesystem::path& temp) : root(temp / "content") {
-        std::filesystem::create_directories(root / "Resources");
-        engine::Folders::SetContent(root);
-    }
-    void Write(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories((root / "Resources" / name).parent_path());
-        std::ofstream(root / "Resources" / name) << text;
-    }
-};
-
-} // namespace
+using book_testing::Content;
 
 TEST(BookValueForm, LoadsSavesAndIgnoresNonObjects) {
     testing_support::TestWorld w;

@@ -19,6 +19,7 @@
 #include "support/ScopedState.h"
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
+#include "support/WideCourse.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -42,7 +43,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-// The sample course K9-MWP, unit 1: "Let's Begin" (VideoLesson, SightWordCatch | Counting), "Reading
+// The wide test course K9-MWP, unit 1: "Let's Begin" (VideoLesson, SightWordCatch | Counting), "Reading
 // Time" (ReadAlongBook, Memory | DoItDudiv), "Unit Review" (UnitTest); unit 2 has the same activities.
 constexpr const char* kVideoLesson = "60666ec4-e062-5da5-bc95-e3ba42c74f93";
 constexpr const char* kSightWordCatch = "0ff749a1-a943-540f-89ba-be1a2ef53fd0";
@@ -97,7 +98,7 @@ protected:
         settings["course"]["demoCourseName"] = "demo"; // the sample K9-MWP-DEMO
         engine::Settings::Use(std::move(settings));
         ServiceManager::ReloadConfiguration();
-        CourseManager::Initialize("K9-MWP");
+        testing_support::UseWideCourses();
         StudentSessionManager::Instance();
         StudentActivitySequenceManager::Instance();
         Internal::CommunicationWriter::Instance();

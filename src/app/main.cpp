@@ -1,4 +1,6 @@
 // zestschool: picks the backends and runs the frame loop.
+#include "app/ScriptedInput.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/gl/GlRenderer.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/LibraryLog.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderOnce.h"
+#include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
 #include "foundation/config/RuntimeInitializers.h"
 
@@ -29,6 +32,7 @@ struct Options {
     long frames = -1; // run until quit
     std::string settings;
     std::string scene; // empty: the settings' "startScene"
+    std::string script; // empty: the demo session when headless, else none; "none": none
 };
 
 constexpr const char* kUsage =
@@ -37,6 +41,8 @@ constexpr const char* kUsage =
     "  --frames N        stop after N frames\n"
     "  --settings FILE   read settings from FILE instead of the user's settings.json\n"
     "  --scene NAME      start on the scene NAME (for example Gallery) instead of \"Start\"\n"
+    "  --script FILE     play FILE as input (headless runs play content/Demo/DemoSession.json);\n"
+    "                    --script none plays nothing\n"
     "  --version         print the version and the commit it was built from\n"
     "  --help            print this text\n";
 
@@ -51,7 +57,7 @@ std::string ParseArgs(int argc, char** argv, Options& out) {
             out.version = true;
         } else if (a == "--headless") {
             out.headless = true;
-        } else if (a == "--frames" || a == "--settings" || a == "--scene") {
+        } else if (a == "--frames" || a == "--settings" || a == "--scene" || a == "--script") {
             if (!hasValue) return std::string(a) + " needs a value";
             const std::string_view v = argv[++i];
             if (a == "--frames") {
@@ -63,6 +69,11 @@ std::string ParseArgs(int argc, char** argv, Options& out) {
                 if (!std::filesystem::is_regular_file(std::filesystem::path(v), ec))
                     return "--settings: no such file: " + std::string(v);
                 out.settings = v;
+            } else if (a == "--script") {
+                std::error_code ec;
+                if (v != "none" && !std::filesystem::is_regular_file(std::filesystem::path(v), ec))
+                    return "--script: no such file: " + std::string(v);
+                out.script = v;
             } else {
                 if (v.empty()) return "--scene needs a scene name";
                 out.scene = v;
@@ -128,10 +139,23 @@ int main(int argc, char** argv) {
     ZestLib::RuntimeInitializers::LoadFirstScene(
         world, options.scene.empty() ? engine::Settings::String("startScene", "Start") : options.scene);
 
+    std::unique_ptr<app::ScriptedInput> script;
+    std::string scriptFile = options.script;
+    if (scriptFile.empty() && options.headless) scriptFile = (engine::Folders::Content() / "Demo" / "DemoSession.json").string();
+    if (!scriptFile.empty() && scriptFile != "none") {
+        std::string why;
+        script = app::ScriptedInput::Load(scriptFile, world, input, why);
+        if (!script) {
+            std::fprintf(stderr, "zestschool: the script %s cannot be played: %s\n", scriptFile.c_str(), why.c_str());
+            return 2;
+        }
+    }
+
     long frame = 0;
     while (!world.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         if (manual) manual->Advance(kHeadlessStep);
         if (window) window->PumpEvents(world, input);
+        if (script) script->BeforeFrame();
         world.Step();
         if (window) {
             const int w = window->DrawableWidth(), h = window->DrawableHeight();
@@ -142,9 +166,14 @@ int main(int argc, char** argv) {
             engine::gl::ScreenCapture::Fulfil(nullptr, 0, 0);
         }
         ++frame;
+        if (script && script->Done()) break;
     }
     world.Quit();
     engine::RenderOnce::SetBackend({});
     engine::Trace::Line("frames: " + std::to_string(frame));
+    if (script && script->Failed()) {
+        std::fprintf(stderr, "zestschool: the script failed at %s\n", script->Failure().c_str());
+        return 1;
+    }
     return 0;
 }

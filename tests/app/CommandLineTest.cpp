@@ -59,6 +59,8 @@ TEST(CommandLine, AnswersEachKindOfArgument) {
         {"--frames", 2, "", "--frames needs a value"},
         {"--settings /no/such/settings.json", 2, "", "--settings: no such file: /no/such/settings.json"},
         {"--headless --frames 3", 0, "frames: 3", ""},
+        {"--headless --script none --frames 2", 0, "frames: 2", ""},
+        {"--script /no/such/script.json", 2, "", "--script: no such file: /no/such/script.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

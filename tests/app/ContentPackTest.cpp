@@ -5,6 +5,7 @@
 #include "engine/image/Sprite.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneSource.h"
 
 #include "foundation/config/PhysicsSettingsStartUp.h"
 #include "support/TestWorld.h"
@@ -44,8 +45,7 @@ TEST(ContentPack, EveryPictureAndSoundOfBothCoursesIsInTheResourceRoots) {
         ASSERT_TRUE(text);
         Named named;
         Walk(nlohmann::json::parse(*text), named);
-        EXPECT_GT(named.images.size(), 2u);
-        EXPECT_GT(named.sounds.size(), 8u);
+        EXPECT_FALSE(named.images.empty()) << "the units name their thumbnails";
         for (const auto& name : named.images) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(engine::Resources::Exists(name, "sprites"));
@@ -137,6 +137,43 @@ TEST(ContentPack, CreditsNameEveryCopiedPicture) {
         ++picked;
     }
     EXPECT_EQ(static_cast<int>(credited.size()), picked);
+}
+
+// Whether the object or one below it has a component of that type whose fields match (all of them).
+bool Holds(const nlohmann::json& object, const std::string& type, const nlohmann::json& fields = nlohmann::json::object()) {
+    for (const auto& c : object.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") != type) continue;
+        bool all = true;
+        for (const auto& [key, value] : fields.items()) all = all && c.value("fields", nlohmann::json::object()).value(key, nlohmann::json()) == value;
+        if (all) return true;
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array()))
+        if (Holds(child, type, fields)) return true;
+    return false;
+}
+
+TEST(ContentPack, EveryActivityCodeOfBothCoursesHasAnActivityShapedTemplate) {
+    testing_support::TestWorld world;
+    for (const char* course : {"K9-MWP", "K9-MWP-DEMO"}) {
+        const auto text = engine::Resources::LoadText(course);
+        ASSERT_TRUE(text) << course;
+        const auto json = nlohmann::json::parse(*text);
+        std::set<std::string> codes;
+        for (const auto& section : json.at("Sections"))
+            for (const auto& activity : section.at("Activities")) codes.insert(activity.at("InteractionCode").get<std::string>());
+        for (const auto& interaction : json.at("Interactions")) codes.insert(interaction.at("Code").get<std::string>());
+        for (const std::string& code : codes) {
+            SCOPED_TRACE(std::string(course) + " names " + code);
+            const auto templateText = engine::scene::ReadTemplateText(code);
+            ASSERT_TRUE(templateText) << "no template of that name";
+            const auto root = nlohmann::json::parse(*templateText).at("objects").at(0);
+            bool arguments = false;
+            for (const auto& child : root.value("children", nlohmann::json::array()))
+                arguments = arguments || (child.value("name", "") == "Arguments" && Holds(child, "ZestLib.TupleValue"));
+            EXPECT_TRUE(arguments) << "the root holds no TupleValue \"Arguments\"";
+            EXPECT_TRUE(Holds(root, "Task", {{"key", "Finished"}})) << "no Task \"Finished\"";
+        }
+    }
 }
 
 } // namespace

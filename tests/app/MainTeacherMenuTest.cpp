@@ -19,6 +19,7 @@
 
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
+#include "support/WideCourse.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ protected:
         engine::Settings::Use(std::move(settings));
         engine::Trace::SetEnabled(true);
         testing::internal::CaptureStdout();
-        // As the app does when it starts.
-        ZestLib::CourseManager::Initialize("K9-MWP");
+        // The wide test course in place of the pack's, which has no games to pick.
+        testing_support::UseWideCourses();
         ASSERT_TRUE(world->LoadScene("Main"));
         world.Steps(3);
     }

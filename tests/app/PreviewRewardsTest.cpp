@@ -51,16 +51,16 @@ TEST_F(PreviewRewards, UnitZeroIsOpenAndAPlayedMarkerOpensItsRewards) {
     EXPECT_EQ(Shown(locks, false), (std::set<std::string>{"C0", "F0", "P0", "T0", "W0"}));
 
     LogIn(kAda);
-    activities->ActivityStarted(ZestLib::ActivityContext::Create(G(kDoItDudiv), 1, ZestLib::StartedActivityContext::Sequence));
+    activities->ActivityStarted(ZestLib::ActivityContext::Create(G(kVideoLesson), 1, ZestLib::StartedActivityContext::Sequence));
     activities->ActivityCompleted();
     auto* helper = world->FindObjectOfType<UnlockHelper>();
     ASSERT_NE(helper, nullptr);
     helper->RefreshUnLockedItems(nullptr);
-    EXPECT_EQ(Shown(Locks(), false), (std::set<std::string>{"C0", "F0", "P0", "T0", "W0", "W1", "P1", "T1"}));
+    EXPECT_EQ(Shown(Locks(), false), (std::set<std::string>{"C0", "F0", "P0", "T0", "W0", "W1", "P1", "T1", "C1"}));
 
     // Back in the garage later: worked out again from the progress the completion left.
     ASSERT_TRUE(world->LoadScene("Preview_Rewards"));
     world.Step();
     world.Step();
-    EXPECT_EQ(Shown(Locks(), false), (std::set<std::string>{"C0", "F0", "P0", "T0", "W0", "W1", "P1", "T1"}));
+    EXPECT_EQ(Shown(Locks(), false), (std::set<std::string>{"C0", "F0", "P0", "T0", "W0", "W1", "P1", "T1", "C1"}));
 }

@@ -16,6 +16,7 @@
 
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
+#include "support/WideCourse.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ protected:
             engine::Json::array({{{"PackageName", engine::Platform::Facts().packageIdentifier},
                                   {"ReleaseVersionNumber", engine::Platform::Facts().versionText}}}));
         // As the app's start-up does before the first scene.
-        ZestLib::CourseManager::SetStudentCourseCode("K9-MWP");
-        ZestLib::CourseManager::SetStudentCourse(ZestLib::CourseManager::GetBuildTimeCourse("K9-MWP"));
+        testing_support::UseWideCourses();
         engine::Trace::SetEnabled(true);
     }
     void TearDown() override {

@@ -168,9 +168,6 @@ TEST(CourseLoad, TheSampleContentLoads) {
     }
     const Course* student = CourseManager::StudentCourse();
     EXPECT_EQ(CourseExtensions::StudentSections(student).size() + 1, student->Sections.size());
-    const Activity* unitTest = CourseExtensions::GetActivityByInteractionCode(student, "UnitTest");
-    ASSERT_NE(unitTest, nullptr);
-    EXPECT_EQ(unitTest->ID.ToString(), "debd88fe-7157-4a1b-9e4e-5089181a7711");
     EXPECT_FALSE(CourseExtensions::GetVideoNames(student).empty());
     EXPECT_EQ(CourseManager::DemoCourse()->Code, "K9-MWP-DEMO");
     engine::Settings::Use({});

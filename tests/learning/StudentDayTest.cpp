@@ -19,6 +19,7 @@
 #include "support/ScopedState.h"
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
+#include "support/WideCourse.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -42,7 +43,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-// The sample course K9-MWP, unit 1: "Let's Begin" (VideoLesson, SightWordCatch | Counting), "Reading
+// The wide test course K9-MWP, unit 1: "Let's Begin" (VideoLesson, SightWordCatch | Counting), "Reading
 // Time" (ReadAlongBook, Memory | DoItDudiv), "Unit Review" (UnitTest); unit 2 has the same activities.
 constexpr const char* kVideoLesson = "60666ec4-e062-5da5-bc95-e3ba42c74f93";
 constexpr const char* kSightWordCatch = "0ff749a1-a943-540f-89ba-be1a2ef53fd0";
@@ -97,7 +98,7 @@ protected:
         settings["course"]["demoCourseName"] = "demo"; // the sample K9-MWP-DEMO
         engine::Settings::Use(std::move(settings));
         ServiceManager::ReloadConfiguration();
-        CourseManager::Initialize("K9-MWP");
+        testing_support::UseWideCourses();
         StudentSessionManager::Instance();
         StudentActivitySequenceManager::Instance();
         Internal::CommunicationWriter::Instance();
@@ -250,7 +251,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"UnitTest@1"});
     PlayHead(kUnitTest, {{kUnitTestEncounter1, 1.0f}, {kUnitTestEncounter2, 0.0f}});
     EXPECT_TRUE(Done(kUnitTest, 1));
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2"}));
     world->Steps(20, 0.25);
     EXPECT_GE(Writer().Queue().Count(), 1);
     EXPECT_EQ(ReadArtifact(kHoney), "4");
@@ -270,7 +271,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_EQ(Session()->Token, token);
     EXPECT_TRUE(Done(kDoItDudiv, 1));
     EXPECT_TRUE(Done(kUnitTest, 1));
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2"}));
     EXPECT_GE(Writer().Queue().Count(), 1);
     const auto kept = LocalData::Instance()->WithReader(
         "select EncounterID, Result from Progress where StudentID = :StudentID and ActivityID = :ActivityID and UnitNumber = 1 "
@@ -289,7 +290,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_TRUE(ServiceManager::IsOffline());
     // Work goes on offline after the restart; its writes queue behind the earlier ones.
     PlayHead(kVideoLesson, {}, [&] { SetHoney(honeyAgain, 5); });
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"SightWordCatch@2"});
     world->Steps(20, 0.25);
     EXPECT_EQ(cloud.Journal().size(), journalWhenDown);
 

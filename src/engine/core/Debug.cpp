@@ -1,6 +1,7 @@
 #include "engine/core/Debug.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/TraceListeners.h"
 
 #include <atomic>
 #include <cstdio>
@@ -90,11 +91,35 @@ bool Debug::Echo() { return State().echo; }
 
 void Trace::SetEnabled(bool enabled) { traceEnabled = enabled; }
 bool Trace::Enabled() { return traceEnabled; }
-void Trace::Line(std::string_view text) {
-    if (!traceEnabled) return;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+
+namespace {
+struct TraceListeners {
+    std::vector<std::pair<int, trace::Listener>> listeners;
+    int nextToken = 1;
+};
+TraceListeners& Listeners() {
+    static TraceListeners listeners;
+    return listeners;
 }
+} // namespace
+
+void Trace::Line(std::string_view text) {
+    if (traceEnabled) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    // Over a copy: a listener may remove itself.
+    if (auto& l = Listeners(); !l.listeners.empty())
+        for (const auto& [token, listener] : std::vector(l.listeners)) listener(text);
+}
+
+int trace::AddListener(Listener listener) {
+    auto& l = Listeners();
+    l.listeners.emplace_back(l.nextToken, std::move(listener));
+    return l.nextToken++;
+}
+
+void trace::RemoveListener(int token) { std::erase_if(Listeners().listeners, [token](auto& e) { return e.first == token; }); }
 
 } // namespace engine

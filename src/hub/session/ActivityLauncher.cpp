@@ -1,6 +1,7 @@
 #include "hub/session/ActivityLauncher.h"
 
 #include "hub/hive/ActivityItem.h"
+#include "hub/session/DeferredAwake.h"
 #include "hub/usage/DailyUsageManager.h"
 
 #include "learning/course/CourseExtensions.h"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr std::string_view kFinished = "Finished";
 constexpr std::string_view kArguments = "Arguments";
-
-/// Wakes what was made inside the scope when it ends, also when a load throws.
-struct DeferredAwake {
-    explicit DeferredAwake(engine::World& w) : world(w) { world.BeginDeferredAwake(); }
-    ~DeferredAwake() { world.EndDeferredAwake(); }
-    DeferredAwake(const DeferredAwake&) = delete;
-    DeferredAwake& operator=(const DeferredAwake&) = delete;
-    engine::World& world;
-};
 
 ::Task* FindFinishedTask(const engine::SceneObject& copy) {
     for (::Task* task : copy.GetComponentsInChildren<::Task>(true))

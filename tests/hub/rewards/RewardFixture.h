@@ -4,6 +4,7 @@
 #include "support/FakeCloud.h"
 #include "support/ScopedState.h"
 #include "support/TestWorld.h"
+#include "support/WideCourse.h"
 
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
@@ -25,7 +26,7 @@
 
 namespace reward_fixture {
 
-// The sample course's student activities in course order.
+// The wide test course's student activities in course order.
 inline constexpr const char* kVideoLesson = "60666ec4-e062-5da5-bc95-e3ba42c74f93";
 inline constexpr const char* kSightWords = "0ff749a1-a943-540f-89ba-be1a2ef53fd0";
 inline constexpr const char* kCounting = "c1184fb7-fb8d-551b-a66a-b2c885733785";
@@ -43,9 +44,9 @@ inline constexpr const char* kDemoCode = "abcd";
 
 inline ZestLib::Guid G(std::string_view text) { return *ZestLib::GuidUtility::TryParse(text); }
 
-/// The sample "Reward" resource.
+/// The reward configuration of the wide test course: markers on Counting, DoItDudiv and UnitTest.
 inline std::string SampleRewardText() {
-    std::ifstream in(testing_support::SampleContent() / "Resources" / "Reward.json");
+    std::ifstream in(std::filesystem::path(ZS_SOURCE_DIR) / "tests" / "content" / "WideCourse" / "Reward.json");
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -75,8 +76,7 @@ protected:
         engine::Folders::SetContent(testing_support::SampleContent());
         engine::Settings::Use({{"course", {{"demoCourseName", kDemoCode}}}});
         cloud.PointAppAtMe();
-        ZestLib::CourseManager::SetStudentCourseCode("K9-MWP");
-        ZestLib::CourseManager::SetStudentCourse(ZestLib::CourseManager::GetBuildTimeCourse("K9-MWP"));
+        testing_support::UseWideCourses();
         cloud.AddStudent({kAda, "Ada", "1234"});
         cloud.AddStudent({kBen, "Ben", "5678"});
         sessions = ZestLib::StudentSessionManager::Instance();

@@ -1,0 +1,290 @@
+#include "app/ScriptedInput.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TraceListeners.h"
+#include "engine/core/World.h"
+#include "engine/gl/ScreenCapture.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Files.h"
+#include "engine/text/Text.h"
+#include "engine/transform/RectTransform.h"
+#include "engine/transform/Transform.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+/// Frames a drag takes from its press to its end point.
+constexpr int kDragFrames = 12;
+
+/// '*' stands for any run of characters, also none.
+bool NameMatches(std::string_view pattern, std::string_view name) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == name;
+    if (!name.starts_with(pattern.substr(0, star))) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (std::size_t from = star; from <= name.size(); ++from)
+        if (NameMatches(rest, name.substr(from))) return true;
+    return false;
+}
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+bool ShowsTexts(const engine::SceneObject& object, const engine::Json& with) {
+    if (!with.is_object()) return true;
+    for (const auto& [path, text] : with.items()) {
+        const engine::SceneObject* child = object.Find(path);
+        const auto* shown = child ? child->GetComponent<engine::Text>() : nullptr;
+        if (!shown || !text.is_string() || shown->GetText() != text.get<std::string>()) return false;
+    }
+    return true;
+}
+
+engine::SceneObject* FindBelow(engine::SceneObject& object, const std::vector<std::string>& parts, std::size_t depth,
+                               const engine::Json& with) {
+    if (!object.ActiveInHierarchy() || !NameMatches(parts[depth], object.Name())) return nullptr;
+    if (depth + 1 == parts.size()) return ShowsTexts(object, with) ? &object : nullptr;
+    for (const auto& child : object.Children())
+        if (engine::SceneObject* found = FindBelow(*child, parts, depth + 1, with)) return found;
+    return nullptr;
+}
+
+std::optional<engine::Vector2> ReadPoint(const engine::Json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+    return engine::Vector2{j[0].get<float>(), j[1].get<float>()};
+}
+
+int Timeout(const engine::Json& step) {
+    const auto it = step.find("timeout");
+    return it != step.end() && it->is_number_integer() ? it->get<int>() : ScriptedInput::kDefaultTimeout;
+}
+
+std::string Text(const engine::Json& step, const char* key) {
+    const auto it = step.find(key);
+    return it != step.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file, engine::World& world,
+                                                   engine::InputSystem& input, std::string& why) {
+    const auto text = engine::Files::ReadText(file);
+    if (!text) {
+        why = "cannot read " + file.string();
+        return nullptr;
+    }
+    std::string error;
+    const engine::Json script = engine::ParseOutsideJson(*text, file.string(), &error);
+    if (script.is_discarded()) {
+        why = error;
+        return nullptr;
+    }
+    return FromJson(script, world, input, why);
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& script, engine::World& world,
+                                                       engine::InputSystem& input, std::string& why) {
+    const auto list = script.is_object() ? script.find("steps") : script.end();
+    if (!script.is_object() || list == script.end() || !list->is_array()) {
+        why = "a script is an object with an array \"steps\"";
+        return nullptr;
+    }
+    std::vector<Step> steps;
+    for (const auto& j : *list) {
+        Step s;
+        s.description = j.dump().substr(0, 120);
+        const std::string where = "step " + std::to_string(steps.size() + 1) + " " + s.description;
+        if (!j.is_object()) {
+            why = where + ": not an object";
+            return nullptr;
+        }
+        s.frames = Timeout(j);
+        if (j.contains("wait")) {
+            s.kind = Kind::Wait;
+            if (!j["wait"].is_number_integer() || j["wait"].get<int>() < 0) {
+                why = where + ": \"wait\" takes a number of frames";
+                return nullptr;
+            }
+            s.frames = j["wait"].get<int>();
+        } else if (j.contains("waitFor")) {
+            s.kind = Kind::WaitFor;
+            s.text = Text(j, "waitFor");
+        } else if (j.contains("hold")) {
+            s.kind = Kind::Hold;
+            s.text = Text(j, "until");
+            const auto p = ReadPoint(j["hold"]);
+            if (!p) {
+                why = where + ": \"hold\" takes a viewport point [x, y]";
+                return nullptr;
+            }
+            s.point = *p;
+        } else if (j.contains("tap") || j.contains("drag")) {
+            const bool drag = j.contains("drag");
+            s.kind = drag ? Kind::Drag : Kind::Tap;
+            s.text = Text(j, drag ? "drag" : "tap");
+            s.with = j.value("with", engine::Json());
+            if (drag) {
+                const auto p = ReadPoint(j.value("to", engine::Json()));
+                if (!p) {
+                    why = where + ": \"drag\" needs \"to\", a viewport point [x, y]";
+                    return nullptr;
+                }
+                s.point = *p;
+            }
+        } else if (j.contains("capture")) {
+            s.kind = Kind::Capture;
+            s.text = Text(j, "capture");
+        } else {
+            why = where + ": no step of that kind";
+            return nullptr;
+        }
+        if (s.kind != Kind::Wait && s.text.empty()) {
+            why = where + ": its text is missing";
+            return nullptr;
+        }
+        steps.push_back(std::move(s));
+    }
+    return std::unique_ptr<ScriptedInput>(new ScriptedInput(world, input, std::move(steps)));
+}
+
+ScriptedInput::ScriptedInput(engine::World& world, engine::InputSystem& input, std::vector<Step> steps)
+    : world_(world), input_(input), steps_(std::move(steps)) {
+    listener_ = engine::trace::AddListener([this](std::string_view line) { lines_.emplace_back(line); });
+}
+
+ScriptedInput::~ScriptedInput() { engine::trace::RemoveListener(listener_); }
+
+void ScriptedInput::BeforeFrame() {
+    // A step that ends at once lets the next one start in the same frame.
+    while (!Done()) {
+        const Step& step = steps_[next_];
+        const bool over = Play(step);
+        if (failed_) return;
+        if (!over) {
+            ++frame_;
+            return;
+        }
+        ++next_;
+        frame_ = 0;
+        phase_ = 0;
+        if (step.kind != Kind::Capture && step.kind != Kind::WaitFor) return;
+    }
+}
+
+bool ScriptedInput::Play(const Step& step) {
+    const bool timedOut = frame_ >= step.frames;
+    switch (step.kind) {
+    case Kind::Wait: return timedOut;
+    case Kind::WaitFor:
+        if (TakeLine(step.text)) return true;
+        if (timedOut) Fail("timed out");
+        return false;
+    case Kind::Hold:
+        if (phase_ == 0) {
+            input_.SetPointerPosition(ViewportPoint(step.point));
+            input_.SetPointerButton(0, true);
+            phase_ = 1;
+        }
+        if (TakeLine(step.text) || timedOut) {
+            input_.SetPointerButton(0, false);
+            if (timedOut) Fail("timed out");
+            return !timedOut;
+        }
+        return false;
+    case Kind::Capture:
+        engine::gl::ScreenCapture::CaptureScreenshot(step.text);
+        return true;
+    case Kind::Tap:
+    case Kind::Drag: break;
+    }
+    // A press: found, pressed, (moved,) released, and a frame for the release to be seen.
+    if (phase_ == 0) {
+        const engine::SceneObject* target = FindObject(world_, step.text, step.with);
+        if (!target) {
+            if (timedOut) Fail("timed out: no such object");
+            return false;
+        }
+        from_ = PressPoint(*target);
+        input_.SetPointerPosition(from_);
+        input_.SetPointerButton(0, true);
+        phase_ = 1;
+        return false;
+    }
+    const int moves = step.kind == Kind::Drag ? kDragFrames : 0;
+    if (phase_ <= moves) {
+        const float t = static_cast<float>(phase_) / static_cast<float>(moves);
+        const engine::Vector2 to = ViewportPoint(step.point);
+        input_.SetPointerPosition({from_.x + (to.x - from_.x) * t, from_.y + (to.y - from_.y) * t});
+        ++phase_;
+        return false;
+    }
+    if (phase_ == moves + 1) {
+        input_.SetPointerButton(0, false);
+        ++phase_;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptedInput::TakeLine(const std::string& text) {
+    for (std::size_t i = read_; i < lines_.size(); ++i)
+        if (lines_[i].find(text) != std::string::npos) {
+            read_ = i + 1;
+            return true;
+        }
+    return false;
+}
+
+void ScriptedInput::Fail(const std::string& why) {
+    failed_ = true;
+    failure_ = "step " + std::to_string(next_ + 1) + " " + steps_[next_].description + ": " + why;
+    input_.SetPointerButton(0, false);
+}
+
+engine::Vector2 ScriptedInput::ViewportPoint(engine::Vector2 viewport) const {
+    return {viewport.x * static_cast<float>(engine::Screen::Width()), viewport.y * static_cast<float>(engine::Screen::Height())};
+}
+
+engine::SceneObject* ScriptedInput::FindObject(engine::World& world, const std::string& path, const engine::Json& with) {
+    const std::vector<std::string> parts = Split(path);
+    auto search = [&](const engine::Scene* scene) -> engine::SceneObject* {
+        if (!scene) return nullptr;
+        for (const auto& root : scene->Roots())
+            if (engine::SceneObject* found = FindBelow(*root, parts, 0, with)) return found;
+        return nullptr;
+    };
+    for (const auto& scene : world.Scenes())
+        if (engine::SceneObject* found = search(scene.get())) return found;
+    const bool listed = std::any_of(world.Scenes().begin(), world.Scenes().end(),
+                                    [&](const auto& s) { return s.get() == world.PersistentScene(); });
+    return listed ? nullptr : search(world.PersistentScene());
+}
+
+engine::Vector2 ScriptedInput::PressPoint(const engine::SceneObject& object) {
+    if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+        const auto corners = rect->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {};
+    const engine::Vector3 p = camera->WorldToScreenPoint(object.GetTransform()->Position());
+    return {p.x, p.y};
+}
+
+} // namespace app

@@ -1,0 +1,103 @@
+// ScriptedInput: a JSON script played as a child's input, one step after another, between frames.
+//
+//   {"steps": [
+//     {"tap": "Login Screens/ChooseType/Class code"},
+//     {"waitFor": "login: demo", "timeout": 600},
+//     {"hold": [0.8, 0.5], "until": "building: "},
+//     {"tap": "Beehive(Clone)/*/Grid/*", "with": {"Label": "VideoLesson"}},
+//     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
+//     {"wait": 30},
+//     {"capture": "road.png"}
+//   ]}
+//
+// "tap" and "drag" find an object by a path of names from a root of any loaded scene ("*" in a name
+// stands for any run of letters), active in the hierarchy, and when "with" is given whose child at each
+// path shows that text; they wait for it up to "timeout" frames. UI objects are pressed at the centre of
+// their rectangle, others where the main camera shows them. "hold" keeps the pointer down at a point of
+// the viewport (0 to 1 from the bottom left) until a trace line holds the text. "waitFor" waits for such
+// a line; trace lines are taken in order, each at most once. "capture" writes the screen to a PNG file
+// (nothing without a drawing backend). A step that times out fails the script, which then stops.
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "engine/reflect/Json.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class InputSystem;
+class SceneObject;
+class World;
+} // namespace engine
+
+namespace app {
+
+class ScriptedInput {
+public:
+    /// Frames a waiting step waits unless it says otherwise: a minute at 60 frames a second.
+    static constexpr int kDefaultTimeout = 3600;
+
+    /// The script of the file; none (with the reason in `why`) when it does not read or a step is not one
+    /// of the kinds above.
+    static std::unique_ptr<ScriptedInput> Load(const std::filesystem::path& file, engine::World& world,
+                                               engine::InputSystem& input, std::string& why);
+    /// The same from a parsed script.
+    static std::unique_ptr<ScriptedInput> FromJson(const engine::Json& script, engine::World& world,
+                                                   engine::InputSystem& input, std::string& why);
+    ~ScriptedInput();
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    /// Before each frame: sets the pointer for the frame and moves on through the steps.
+    void BeforeFrame();
+    /// Every step was played, or one failed.
+    bool Done() const { return next_ >= steps_.size() || failed_; }
+    bool Failed() const { return failed_; }
+    /// What failed ("step 4 (tap ...): timed out"); empty while nothing did.
+    const std::string& Failure() const { return failure_; }
+
+    /// The object at the path, as "tap" finds it (see the top of this file); null when there is none.
+    static engine::SceneObject* FindObject(engine::World& world, const std::string& path, const engine::Json& with);
+    /// Where a pointer presses the object: its rectangle's centre on screen, else where the main camera
+    /// shows its position.
+    static engine::Vector2 PressPoint(const engine::SceneObject& object);
+
+private:
+    enum class Kind { Wait, WaitFor, Hold, Tap, Drag, Capture };
+    struct Step {
+        Kind kind = Kind::Wait;
+        std::string text;   // the path, the trace text or the file
+        engine::Json with;  // "tap" and "drag": the child texts to match
+        engine::Vector2 point;
+        int frames = 0;     // "wait": frames to wait; else the timeout
+        std::string description;
+    };
+
+    ScriptedInput(engine::World& world, engine::InputSystem& input, std::vector<Step> steps);
+    /// True when the step is over.
+    bool Play(const Step& step);
+    /// Takes the first unread trace line holding the text.
+    bool TakeLine(const std::string& text);
+    void Fail(const std::string& why);
+    engine::Vector2 ViewportPoint(engine::Vector2 viewport) const;
+
+    engine::World& world_;
+    engine::InputSystem& input_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int frame_ = 0;   // frames spent in the current step
+    int phase_ = 0;   // where a press is within its step
+    engine::Vector2 from_;
+    std::vector<std::string> lines_;
+    std::size_t read_ = 0;
+    int listener_ = 0;
+    bool failed_ = false;
+    std::string failure_;
+};
+
+} // namespace app

@@ -1,0 +1,108 @@
+// Scripted input played on "Main" as the headless app plays it: taps found by path, wildcards and child
+// texts, holds and waits on trace lines, and scripts that are refused or fail.
+#include "app/ScriptedInput.h"
+
+#include "learning/session/StudentSessionManager.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+#include "support/FakeCloud.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ScriptedInputTest : public ::testing::Test {
+protected:
+    testing_support::TestWorld world;
+    testing_support::FakeCloud cloud;
+
+    void SetUp() override {
+        cloud.PointAppAtMe();
+        ASSERT_TRUE(world->LoadScene("Main"));
+        world.Steps(3);
+    }
+    std::unique_ptr<app::ScriptedInput> Script(const char* text) {
+        std::string why;
+        auto script = app::ScriptedInput::FromJson(engine::Json::parse(text), world.world(), world.input(), why);
+        EXPECT_NE(script, nullptr) << why;
+        return script;
+    }
+    /// Plays the script frame by frame as the app does, for at most that many frames.
+    void Play(app::ScriptedInput& script, int frames = 2000) {
+        for (int i = 0; i < frames && !script.Done(); ++i) {
+            script.BeforeFrame();
+            world.Step();
+        }
+    }
+};
+
+TEST_F(ScriptedInputTest, TheDemoLoginIsPlayedByPathWildcardAndChildText) {
+    auto script = Script(R"js({"steps": [
+        {"tap": "Login Screens/ChooseType/Class code"},
+        {"tap": "Login*/ClassCode/Demo"},
+        {"tap": "Login Screens/Students/Names/*", "with": {"Name": "Bobby"}, "timeout": 600},
+        {"tap": "Login Screens/PassCode/Animals/Animals 1"},
+        {"tap": "Login Screens/PassCode/Colours/Colours 2"},
+        {"tap": "Login Screens/PassCode/Fruit/Fruit 3"},
+        {"tap": "Login Screens/PassCode/Enter"},
+        {"waitFor": "(demo)", "timeout": 600}]})js");
+    ASSERT_NE(script, nullptr);
+    Play(*script);
+    EXPECT_TRUE(script->Done());
+    EXPECT_FALSE(script->Failed()) << script->Failure();
+    const auto session = ZestLib::StudentSessionManager::Instance()->Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->StudentName, "Bobby");
+}
+
+TEST_F(ScriptedInputTest, AHoldLastsUntilItsTraceLineAndLinesAreTakenInOrder) {
+    auto script = Script(R"js({"steps": [
+        {"hold": [0.25, 0.5], "until": "second"},
+        {"waitFor": "first", "timeout": 5}]})js");
+    ASSERT_NE(script, nullptr);
+    script->BeforeFrame();
+    world.Step();
+    EXPECT_TRUE(world.input().PointerHeld(0));
+    engine::Trace::Line("first");
+    script->BeforeFrame();
+    world.Step();
+    EXPECT_TRUE(world.input().PointerHeld(0));
+    engine::Trace::Line("second");
+    Play(*script, 10);
+    EXPECT_FALSE(world.input().PointerHeld(0));
+    // "first" came before the line the hold took: the wait does not see it again.
+    EXPECT_TRUE(script->Failed());
+    EXPECT_NE(script->Failure().find("step 2"), std::string::npos) << script->Failure();
+    EXPECT_NE(script->Failure().find("timed out"), std::string::npos);
+}
+
+TEST_F(ScriptedInputTest, AnObjectThatNeverShowsFailsItsStep) {
+    auto script = Script(R"js({"steps": [{"wait": 2}, {"tap": "Login Screens/Nowhere", "timeout": 30}, {"wait": 1}]})js");
+    ASSERT_NE(script, nullptr);
+    Play(*script, 100);
+    EXPECT_TRUE(script->Failed());
+    EXPECT_NE(script->Failure().find("step 2 {\"tap\":\"Login Screens/Nowhere\""), std::string::npos) << script->Failure();
+}
+
+TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    for (const Case& c : {Case{R"js([])js", "an array \"steps\""}, Case{R"js({"steps": [{"jump": 3}]})js", "step 1 {\"jump\":3}: no step of that kind"},
+                          Case{R"js({"steps": [{"hold": [1]}]})js", "viewport point"},
+                          Case{R"js({"steps": [{"wait": -1}]})js", "number of frames"},
+                          Case{R"js({"steps": [{"tap": ""}]})js", "text is missing"}}) {
+        std::string why;
+        EXPECT_EQ(app::ScriptedInput::FromJson(engine::Json::parse(c.text), world.world(), world.input(), why), nullptr);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;
+    }
+}
+
+} // namespace

@@ -76,11 +76,15 @@ function(zs_link_speech target)
   target_link_libraries(${target} PUBLIC PkgConfig::PUGIXML PkgConfig::LAME)
 endfunction()
 
-# Benchmarks only: OpenCV's flood fill as a yardstick for ours, skipped when libopencv-imgproc-dev is absent.
+# Benchmarks only: OpenCV's flood fill as a yardstick for ours, skipped when libopencv-imgproc-dev is absent
+# (it ships neither a pkg-config file nor a CMake package, so the header and the two libraries are looked up).
 function(zs_link_bench_opencv target)
-  pkg_check_modules(ZS_OPENCV QUIET IMPORTED_TARGET opencv4)
-  if(ZS_OPENCV_FOUND)
-    target_link_libraries(${target} PRIVATE PkgConfig::ZS_OPENCV)
+  find_path(ZS_OPENCV_INCLUDE opencv2/imgproc.hpp PATH_SUFFIXES opencv4)
+  find_library(ZS_OPENCV_CORE opencv_core)
+  find_library(ZS_OPENCV_IMGPROC opencv_imgproc)
+  if(ZS_OPENCV_INCLUDE AND ZS_OPENCV_CORE AND ZS_OPENCV_IMGPROC)
+    target_include_directories(${target} SYSTEM PRIVATE ${ZS_OPENCV_INCLUDE})
+    target_link_libraries(${target} PRIVATE ${ZS_OPENCV_IMGPROC} ${ZS_OPENCV_CORE})
     target_compile_definitions(${target} PRIVATE ZS_HAVE_OPENCV=1)
   endif()
 endfunction()

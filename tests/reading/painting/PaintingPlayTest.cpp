@@ -1,6 +1,7 @@
 // "Painting" played as the session plays it, by pointer as a child would: strokes on the cat, a fill
 // with the bucket, done; the painting reaches the fake cloud as the PNG of what the screen showed.
 #include "reading/painting/PaintingManager.h"
+#include "reading/painting/PaintingThemes.h"
 
 #include "scripting/statemachine/StateMachine.h"
 #include "support/ActivityHarness.h"
@@ -75,6 +76,9 @@ TEST(PaintingPlay, StrokesAndAFillArePaintedAndDoneSavesThePainting) {
     ASSERT_TRUE(h.world().StepUntil([&] { return machine->ActiveStateName() == "Play"; }, 30)) << machine->ActiveStateName();
     EXPECT_EQ(h.Find("Caption/Layout/Text")->GetComponent<engine::Text>()->GetText(), "Colour the cat red.");
     EXPECT_FALSE(h.Find("Wheel")->ActiveSelf()) << "the red unit has no wheel";
+    const auto* theme = h.Find("Background")->GetComponent<ColorAndSayThemeManager>();
+    ASSERT_EQ(theme->backgrounds.size(), 3u);
+    EXPECT_TRUE(std::all_of(theme->backgrounds.begin(), theme->backgrounds.end(), [](const auto& s) { return s != nullptr; }));
     ASSERT_EQ(canvas->Width(), 1024);
     ASSERT_EQ(canvas->Height(), 768);
     const Color32 red = canvas->PaintColor();
@@ -128,4 +132,13 @@ TEST(PaintingPlay, TheFreeUnitShowsTheWheelAndItsColoursPaint) {
     EXPECT_FLOAT_EQ(canvas->BrushSize(), 48);
     ASSERT_TRUE(h.Tap(h.Find("Done")));
     EXPECT_TRUE(h.StepUntilFinished(30));
+}
+
+TEST(PaintingPlay, ThePagesShowOneRandomTheme) {
+    testing_support::ActivityHarness h;
+    ASSERT_TRUE(h.Launch("ColorABookPage", 1));
+    h.world().Steps(2);
+    int shown = 0;
+    for (const char* name : {"Themes/Theme Sun", "Themes/Theme Rainbow", "Themes/Theme Snow"}) shown += h.Find(name)->ActiveSelf();
+    EXPECT_EQ(shown, 1);
 }

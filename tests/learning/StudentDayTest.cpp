@@ -250,7 +250,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"UnitTest@1"});
     PlayHead(kUnitTest, {{kUnitTestEncounter1, 1.0f}, {kUnitTestEncounter2, 0.0f}});
     EXPECT_TRUE(Done(kUnitTest, 1));
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2", "Painting@2"}));
     world->Steps(20, 0.25);
     EXPECT_GE(Writer().Queue().Count(), 1);
     EXPECT_EQ(ReadArtifact(kHoney), "4");
@@ -270,7 +270,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_EQ(Session()->Token, token);
     EXPECT_TRUE(Done(kDoItDudiv, 1));
     EXPECT_TRUE(Done(kUnitTest, 1));
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"VideoLesson@2", "SightWordCatch@2", "ColorABookPage@2", "Painting@2"}));
     EXPECT_GE(Writer().Queue().Count(), 1);
     const auto kept = LocalData::Instance()->WithReader(
         "select EncounterID, Result from Progress where StudentID = :StudentID and ActivityID = :ActivityID and UnitNumber = 1 "
@@ -289,7 +289,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     EXPECT_TRUE(ServiceManager::IsOffline());
     // Work goes on offline after the restart; its writes queue behind the earlier ones.
     PlayHead(kVideoLesson, {}, [&] { SetHoney(honeyAgain, 5); });
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"SightWordCatch@2", "ColorABookPage@2"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"SightWordCatch@2", "ColorABookPage@2", "Painting@2"}));
     world->Steps(20, 0.25);
     EXPECT_EQ(cloud.Journal().size(), journalWhenDown);
 

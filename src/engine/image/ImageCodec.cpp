@@ -1,4 +1,5 @@
 #include "engine/image/ImageCodec.h"
+#include "engine/image/PngLevel.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -188,6 +189,43 @@ std::vector<std::uint8_t> EncodePng(const DecodedImage& source) {
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, source.pixels.data(), 0, nullptr)) return {};
     out.resize(size);
+    return out;
+}
+
+namespace {
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void FlushPng(png_structp) {}
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarned(png_structp, png_const_charp) {}
+} // namespace
+
+std::vector<std::uint8_t> EncodePng(const DecodedImage& source, int compressionLevel) {
+    if (!BufferMatches(source)) return {};
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    // After a longjmp only `out` (not a trivially destructible local) is touched, through its address.
+    std::vector<std::uint8_t>* result = &out;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        result->clear();
+        return {};
+    }
+    png_set_write_fn(png, result, AppendPng, FlushPng);
+    png_set_compression_level(png, std::clamp(compressionLevel, 0, 9));
+    png_set_IHDR(png, info, static_cast<png_uint_32>(source.width), static_cast<png_uint_32>(source.height), 8,
+                 source.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(source.width) * source.channels;
+    for (int y = 0; y < source.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(source.pixels.data() + stride * static_cast<std::size_t>(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

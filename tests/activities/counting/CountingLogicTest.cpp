@@ -187,3 +187,33 @@ TEST(CountingLogic, TheNumberListsAndTheDropCards) {
     for (int i = 0; i < 200; ++i) drawn.insert(scene.logic->RandomColor().r + 10 * scene.logic->RandomColor().b);
     EXPECT_GE(drawn.size(), 4u);
 }
+
+TEST(CountingLogic, AThinSceneIsLoggedAndPlayedWithWhatIsThere) {
+    Counting scene;
+    // Two colours, three pictures but two texts, one card and two spots.
+    auto* colors = scene.logic->Colors.Get();
+    while (colors->ChildCount() > 2) scene.w->DestroyImmediate(colors->GetChild(2)->Owner());
+    scene.logic->DisplayTextColorSetter.pop_back();
+    while (scene.cards->GetTransform()->ChildCount() > 1) scene.w->DestroyImmediate(scene.cards->GetTransform()->GetChild(1)->Owner());
+    scene.w->DestroyImmediate(scene.spots->GetTransform()->GetChild(2)->Owner());
+    scene.secondSource->SetFromStringList({"a", "b"});
+
+    for (int i = 0; i < 20; ++i) {
+        const Color c = scene.logic->RandomColor();
+        EXPECT_TRUE(c == kPalette[0] || c == kPalette[1]);
+    }
+    EXPECT_GT(scene.w.CountLog(engine::LogType::Error, "of its five colours"), 0);
+
+    scene.logic->ShowNumbers();
+    EXPECT_GT(scene.w.CountLog(engine::LogType::Error, "1 cards and 2 spots"), 0);
+    EXPECT_EQ(scene.cards->GetTransform()->GetChild(0)->Position(), scene.spots->GetTransform()->GetChild(0)->Position());
+
+    scene.logic->SetSecondNumberList();
+    EXPECT_EQ(scene.secondList->GetStrings(), (std::vector<std::string>{"a", "b", "a", "a"}));
+    EXPECT_GT(scene.w.CountLog(engine::LogType::Error, "2 of its four items"), 0);
+
+    scene.logic->Display();
+    EXPECT_GT(scene.w.CountLog(engine::LogType::Error, "the shorter list counts"), 0);
+    for (int i = 0; i < 60; ++i) scene.w.Step(0.05);
+    EXPECT_EQ(scene.Lit(), (std::vector<bool>{false, false, false})) << "the third picture, without a text, never lights";
+}

@@ -146,3 +146,22 @@ TEST(BookQuestionsPlay, TheThreeQuestionsAboutTheBigHatAreAnsweredByTapsAndDrags
     EXPECT_EQ(p.Activity(), nullptr);
     EXPECT_TRUE(p.StepUntilCompletionDelivered());
 }
+
+TEST(BookQuestionsPlay, TheSecondUnitTakesItsCardsFromTheCourseAndTheColourWaitsForItsQuestion) {
+    Play p;
+    ASSERT_TRUE(p.Start(2));
+    ASSERT_TRUE(p.In("Who Play"));
+    p.Tap(p.Find("Who/Card 3"));
+    ASSERT_TRUE(p.In("Colour Intro"));
+    // A tap while the question is still being asked is not taken.
+    p.Tap(p.Find("Colour/Answers/Card 3"));
+    EXPECT_TRUE(p.Results().count(p.Encounter("Colour")) == 0);
+    ASSERT_TRUE(p.In("Colour Play"));
+    auto* detail = p.Find("Colour")->GetComponent<ZestLib::BookDetailType>();
+    ASSERT_TRUE(detail->correctCard);
+    EXPECT_EQ(detail->correctCard->Owner()->Name(), "Card 3");
+    p.Tap(p.Find("Colour/Answers/Card 3"));
+    ASSERT_TRUE(p.In("Order Play"));
+    EXPECT_EQ(p.Results().at(p.Encounter("Who")), "1");
+    EXPECT_EQ(p.Results().at(p.Encounter("Colour")), "1");
+}

@@ -55,18 +55,6 @@ struct Play : testing_support::ActivityHarness {
             return s && s->GetComponent<ZestLib::MachineState>() && s->GetComponent<ZestLib::MachineState>()->IsActive();
         }, 10);
     }
-    /// Press on the card, past the drag threshold and on to the target in ten frames, release.
-    void Drag(SceneObject* card, SceneObject* onto) {
-        const engine::Vector2 from = ScreenPoint(card), to = ScreenPoint(onto);
-        world().PressPointer(from);
-        world().Step();
-        for (int i = 1; i <= 10; ++i) {
-            world().MovePointer(from + (to - from) * (i / 10.0f));
-            world().Step();
-        }
-        world().ReleasePointer();
-        world().Step();
-    }
     static float Distance(SceneObject* a, SceneObject* b) {
         return (a->GetTransform()->Position() - b->GetTransform()->Position()).Magnitude();
     }
@@ -120,7 +108,7 @@ TEST(BookQuestionsPlay, TheThreeQuestionsAboutTheBigHatAreAnsweredByTapsAndDrags
     EXPECT_EQ(sequence->sequenceCards.size(), 3u);
     SceneObject* cat = p.Find("Order/Row/Card 2");
     const Vector3 home = cat->GetTransform()->Position();
-    p.Drag(cat, p.Find("Order/Place 1"));
+    p.Drag(cat, p.Find("Order/Place 1")->GetTransform()->Position());
     p.world().Steps(40);
     EXPECT_NEAR((cat->GetTransform()->Position() - home).Magnitude(), 0, 1e-3f);
     for (int n = 1; n <= 3; ++n) {
@@ -128,7 +116,7 @@ TEST(BookQuestionsPlay, TheThreeQuestionsAboutTheBigHatAreAnsweredByTapsAndDrags
         SceneObject* card = p.Find("Order/Row/Card " + std::to_string(n));
         ASSERT_NE(card, nullptr);
         SceneObject* place = p.Find("Order/Place " + std::to_string(n));
-        p.Drag(card, place);
+        p.Drag(card, place->GetTransform()->Position());
         EXPECT_EQ(card->GetTransform()->Parent()->Owner()->Name(), "Order");
         p.world().Steps(40);
         EXPECT_LT(Play::Distance(card, place), 1e-3f);

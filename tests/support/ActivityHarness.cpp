@@ -92,6 +92,21 @@ bool ActivityHarness::Tap(engine::SceneObject* target) {
     return true;
 }
 
+void ActivityHarness::Drag(engine::SceneObject* target, engine::Vector3 to) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !target) return;
+    const engine::Vector2 from = ScreenPoint(target);
+    const engine::Vector3 end = camera->WorldToScreenPoint(to);
+    world_.PressPointer(from);
+    world_.Step();
+    for (int i = 1; i <= 10; ++i) {
+        world_.MovePointer(from + (engine::Vector2{end.x, end.y} - from) * (i / 10.0f));
+        world_.Step();
+    }
+    world_.ReleasePointer();
+    world_.Step();
+}
+
 bool ActivityHarness::StepUntilFinished(double realSeconds) {
     return world_.StepUntil([this] { return finished_; }, realSeconds);
 }

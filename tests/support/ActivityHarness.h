@@ -46,6 +46,9 @@ public:
     /// A tap (press, one frame, release, one frame) on a UI object's rectangle or, for other objects, at
     /// their ScreenPoint. False (nothing done) for null.
     bool Tap(engine::SceneObject* target);
+    /// A drag of a world object as a finger does it: press on it, move past the drag threshold and on to
+    /// the world point in ten frames, release, one frame.
+    void Drag(engine::SceneObject* target, engine::Vector3 to);
 
     /// The launched activity's task "Finished" completed and the launch block ended it.
     bool Finished() const { return finished_; }

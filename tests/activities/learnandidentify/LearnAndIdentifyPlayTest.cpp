@@ -41,19 +41,6 @@ struct Play : testing_support::ActivityHarness {
         return nullptr;
     }
     Vector3 Mouth() const { return logic->currentAnimator->Owner()->Find("DropTarget")->GetTransform()->Position(); }
-    /// Press on the card, past the drag threshold and on to the point in ten frames, release.
-    void Drag(SceneObject* card, Vector3 to) {
-        const engine::Vector2 from = ScreenPoint(card);
-        const engine::Vector3 end = engine::Camera::Main()->WorldToScreenPoint(to);
-        world().PressPointer(from);
-        world().Step();
-        for (int i = 1; i <= 10; ++i) {
-            world().MovePointer(from + (engine::Vector2{end.x, end.y} - from) * (i / 10.0f));
-            world().Step();
-        }
-        world().ReleasePointer();
-        world().Step();
-    }
     void ExpectNoErrors() {
         for (const auto& e : world().Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
     }

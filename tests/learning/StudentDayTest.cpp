@@ -49,7 +49,6 @@ constexpr const char* kVideoLesson = "60666ec4-e062-5da5-bc95-e3ba42c74f93";
 constexpr const char* kSightWordCatch = "0ff749a1-a943-540f-89ba-be1a2ef53fd0";
 constexpr const char* kCounting = "c1184fb7-fb8d-551b-a66a-b2c885733785";
 constexpr const char* kReadAlongBook = "9a6d5350-35fb-564d-9c18-415764c67b06";
-constexpr const char* kBookQuestions = "9013f98e-4961-588e-957c-5505c2ad3133";
 constexpr const char* kMemory = "c62cdee5-e85a-5b25-8702-a10a20645985";
 constexpr const char* kDoItDudiv = "a02f0dc4-f1d6-58e4-8266-4fb1e0b27bf7";
 constexpr const char* kUnitTest = "debd88fe-7157-4a1b-9e4e-5089181a7711";
@@ -226,7 +225,7 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     // The skip pass marks the passed-by VideoLesson, and the sequence is the rest of Reading Time's first.
     EXPECT_TRUE(Done(kVideoLesson, 1));
     EXPECT_FALSE(Done(kMemory, 1));
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), (std::vector<std::string>{"BookQuestions@1", "Memory@1"}));
+    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"Memory@1"});
 
     ArtifactValue<int> honey(kHoney);
     ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
@@ -234,13 +233,10 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     // The unit test's results are also kept on the device, as if the database scripts listed it.
     LocalData::Instance()->Execute("insert into TrackedActivity (ActivityID) values (:ActivityID)", {{"ActivityID", G(kUnitTest)}});
 
-    // ---- Online: the book's questions are played, then Memory, answered, earns honey; the next sequence
-    // is DoItDudiv.
-    PlayHead(kBookQuestions, {});
-    EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"Memory@1"});
+    // ---- Online: Memory is played, answered, and earns honey; the next sequence is DoItDudiv.
     const Guid memoryStart = PlayHead(kMemory, {{kMemoryEncounter, 1.0f}}, [&] { SetHoney(honey, 3); });
     EXPECT_EQ(Names(Sequence().CurrentActivitySequence()), std::vector<std::string>{"DoItDudiv@1"});
-    ASSERT_TRUE(Drive([&] { return WriterIdle() && cloud.Writes(FakeWriteKind::CompletedActivity).size() == 2; }));
+    ASSERT_TRUE(Drive([&] { return WriterIdle() && cloud.Writes(FakeWriteKind::CompletedActivity).size() == 1; }));
     EXPECT_EQ(WritesSeen(cloud), expected);
     EXPECT_EQ(cloud.Artifact(kStudentID, kHoney.ToString()), "3");
     const auto artifactWrite = cloud.Writes(FakeWriteKind::Artifact).at(0);

@@ -4,7 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/transform/Transform.h"
 
-void WebSlingShot::Update() {
+void WebSlingShot::LateUpdate() {
     auto* line = LineRenderer.Get();
     if (!line || !Anchor || !SpiderButt) return;
     if (line->PositionCount() != 2) line->SetPositionCount(2);

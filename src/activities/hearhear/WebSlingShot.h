@@ -15,5 +15,6 @@ public:
     engine::Ref<engine::Transform> SpiderButt;
     engine::Ref<engine::LineRenderer> LineRenderer;
 
-    void Update() override;
+    /// After the frame's movers, so the thread never trails the spider by a frame.
+    void LateUpdate() override;
 };

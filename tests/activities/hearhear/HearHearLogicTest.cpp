@@ -8,13 +8,13 @@
 #include "widgets/clickables/Clickable.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/animation/PlayableDirector.h"
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/transform/Transform.h"
 
+#include "activities/TriggerController.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +26,10 @@ using engine::SceneObject;
 
 namespace {
 
-std::shared_ptr<const engine::AnimatorController> Triggers(std::initializer_list<const char*> names) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    for (const char* name : names) {
-        engine::AnimatorControllerParameter p;
-        p.name = name;
-        p.nameHash = engine::StringToHash(name);
-        p.type = engine::AnimatorControllerParameterType::Trigger;
-        controller->parameters.push_back(p);
-    }
-    return controller;
-}
-
 struct Cards {
     testing_support::TestWorld w;
-    std::shared_ptr<const engine::AnimatorController> idle = Triggers({"Idle"});
-    std::shared_ptr<const engine::AnimatorController> lift = Triggers({"Lift", "Remove Card", "Remove Correct Card", "Ziredov Swing"});
+    std::shared_ptr<const engine::AnimatorController> idle = activities_test::TriggerController({"Idle"});
+    std::shared_ptr<const engine::AnimatorController> lift = activities_test::TriggerController({"Lift", "Remove Card", "Remove Correct Card", "Ziredov Swing"});
     HearHearLogic* logic = nullptr;
     std::vector<engine::Animator*> animators;
 
@@ -106,7 +94,7 @@ TEST(HearHear, TheIntroTimelineIsSwitchedByActiveTimeLine) {
 
 TEST(HearHear, TheContainerSwitchesEveryCardAndRemovesThemAll) {
     testing_support::TestWorld w;
-    auto controller = Triggers({"Remove Correct Card"});
+    auto controller = activities_test::TriggerController({"Remove Correct Card"});
     SceneObject* holder = w.Create("Answers");
     auto* container = holder->AddComponent<HearHearAnswerContainerLogic>();
     std::vector<ZestLib::Clickable*> clickables;
@@ -135,7 +123,7 @@ TEST(HearHear, TheSpidersTouchSwingsACard) {
     card->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
     auto* logic = card->AddComponent<HearHearCardLogic>();
     logic->animator = card->AddComponent<engine::Animator>();
-    logic->animator->SetRuntimeAnimatorController(Triggers({"Ziredov Swing", "Remove Card"}));
+    logic->animator->SetRuntimeAnimatorController(activities_test::TriggerController({"Ziredov Swing", "Remove Card"}));
 
     SceneObject* spider = w.Create("Spider");
     auto* body = spider->AddComponent<engine::Rigidbody2D>();

@@ -15,12 +15,12 @@
 #include "foundation/values/TupleValue.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/image/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/transform/Transform.h"
 
+#include "activities/TriggerController.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -34,23 +34,11 @@ namespace {
 
 const ZestLib::Guid kCatEncounter = *ZestLib::GuidUtility::TryParse("c1000000-0000-0000-0000-0000000000ca");
 
-std::shared_ptr<const engine::AnimatorController> CardTriggers() {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    for (const char* name : {"forward", "correct", "back", "fadeout", "CardClickedTrigger"}) {
-        engine::AnimatorControllerParameter p;
-        p.name = name;
-        p.nameHash = engine::StringToHash(name);
-        p.type = engine::AnimatorControllerParameterType::Trigger;
-        controller->parameters.push_back(p);
-    }
-    return controller;
-}
-
 struct Scene {
     testing_support::TestWorld w;
     MemoryLogic* logic = nullptr;
     ZestLib::GridLayout *top = nullptr, *bottom = nullptr;
-    std::shared_ptr<const engine::AnimatorController> triggers = CardTriggers();
+    std::shared_ptr<const engine::AnimatorController> triggers = activities_test::TriggerController({"forward", "correct", "back", "fadeout", "CardClickedTrigger"});
     std::shared_ptr<engine::Sprite> cat = engine::Resources::Load<engine::Sprite>("Card_cat");
     std::shared_ptr<engine::Sprite> dog = engine::Resources::Load<engine::Sprite>("Card_dog");
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextMesh.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/transform/Transform.h"
 
@@ -50,8 +51,10 @@ bool ShowsTexts(const engine::SceneObject& object, const engine::Json& with) {
     if (!with.is_object()) return true;
     for (const auto& [path, text] : with.items()) {
         const engine::SceneObject* child = object.Find(path);
-        const auto* shown = child ? child->GetComponent<engine::Text>() : nullptr;
-        if (!shown || !text.is_string() || shown->GetText() != text.get<std::string>()) return false;
+        if (!child || !text.is_string()) return false;
+        const auto* shown = child->GetComponent<engine::Text>();
+        const auto* mesh = shown ? nullptr : child->GetComponent<engine::TextMesh>();
+        if (shown ? shown->GetText() != text.get<std::string>() : !mesh || mesh->GetText() != text.get<std::string>()) return false;
     }
     return true;
 }

@@ -1,5 +1,9 @@
 #include "app/ScriptedInput.h"
 
+#include "reading/tracing/TraceableLetter.h"
+#include "reading/tracing/TracingStroke.h"
+#include "reading/tracing/TracingStrokePoint.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
@@ -8,12 +12,15 @@
 #include "engine/core/World.h"
 #include "engine/gl/ScreenCapture.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextMesh.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace app {
@@ -50,8 +57,10 @@ bool ShowsTexts(const engine::SceneObject& object, const engine::Json& with) {
     if (!with.is_object()) return true;
     for (const auto& [path, text] : with.items()) {
         const engine::SceneObject* child = object.Find(path);
-        const auto* shown = child ? child->GetComponent<engine::Text>() : nullptr;
-        if (!shown || !text.is_string() || shown->GetText() != text.get<std::string>()) return false;
+        if (!child || !text.is_string()) return false;
+        const auto* shown = child->GetComponent<engine::Text>();
+        const auto* mesh = shown ? nullptr : child->GetComponent<engine::TextMesh>();
+        if (shown ? shown->GetText() != text.get<std::string>() : !mesh || mesh->GetText() != text.get<std::string>()) return false;
     }
     return true;
 }
@@ -139,6 +148,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
             s.kind = drag ? Kind::Drag : Kind::Tap;
             s.text = Text(j, drag ? "drag" : "tap");
             s.with = j.value("with", engine::Json());
+            if (!drag && j.contains("at")) {
+                s.at = ReadPoint(j["at"]);
+                if (!s.at) {
+                    why = where + ": \"at\" takes a point of the picture [x, y], 0 to 1 from the top left";
+                    return nullptr;
+                }
+            }
             if (drag) {
                 const auto p = ReadPoint(j.value("to", engine::Json()));
                 if (!p) {
@@ -147,6 +163,9 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
                 }
                 s.point = *p;
             }
+        } else if (j.contains("trace")) {
+            s.kind = Kind::Trace;
+            s.text = Text(j, "trace");
         } else if (j.contains("capture")) {
             s.kind = Kind::Capture;
             s.text = Text(j, "capture");
@@ -210,6 +229,7 @@ bool ScriptedInput::Play(const Step& step) {
     case Kind::Capture:
         engine::gl::ScreenCapture::CaptureScreenshot(step.text);
         return true;
+    case Kind::Trace: return PlayTrace(step, timedOut);
     case Kind::Tap:
     case Kind::Drag: break;
     }
@@ -220,7 +240,7 @@ bool ScriptedInput::Play(const Step& step) {
             if (timedOut) Fail("timed out: no such object");
             return false;
         }
-        from_ = PressPoint(*target);
+        from_ = step.at ? PicturePoint(*target, *step.at) : PressPoint(*target);
         input_.SetPointerPosition(from_);
         input_.SetPointerButton(0, true);
         phase_ = 1;
@@ -240,6 +260,64 @@ bool ScriptedInput::Play(const Step& step) {
         return false;
     }
     return true;
+}
+
+bool ScriptedInput::PlayTrace(const Step& step, bool timedOut) {
+    // Phases: 0 find the next stroke and press its start, 1 follow it, 2 lift, 3 a frame for the lift.
+    constexpr float kStretch = 0.1f;
+    auto screen = [](engine::Vector3 world) {
+        const engine::Camera* camera = engine::Camera::Main();
+        const engine::Vector3 p = camera ? camera->WorldToScreenPoint(world) : world;
+        return engine::Vector2{p.x, p.y};
+    };
+    if (phase_ == 0) {
+        engine::SceneObject* object = FindObject(world_, step.text, {});
+        TraceableLetter* letter = object ? object->GetComponent<TraceableLetter>() : nullptr;
+        if (!letter) {
+            if (timedOut) Fail("timed out: no letter there");
+            return false;
+        }
+        TracingStroke* stroke = letter->NextStroke();
+        if (!stroke) return true;
+        stroke_.clear();
+        for (const auto& point : stroke->Points())
+            if (point) stroke_.push_back(point->Owner()->GetTransform()->Position());
+        if (stroke_.empty()) {
+            Fail("a stroke without points");
+            return false;
+        }
+        if (letter->NextStrokeStartPoint() == stroke->Points().back().Get()) std::reverse(stroke_.begin(), stroke_.end());
+        input_.SetPointerPosition(screen(stroke_.front()));
+        input_.SetPointerButton(0, true);
+        segment_ = 1;
+        segmentFrame_ = 0;
+        frame_ = 0;
+        phase_ = 1;
+        return false;
+    }
+    if (phase_ == 1) {
+        if (segment_ >= stroke_.size()) {
+            phase_ = 2;
+        } else {
+            const engine::Vector3 a = stroke_[segment_ - 1], b = stroke_[segment_];
+            const int frames = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kStretch)));
+            const float t = static_cast<float>(++segmentFrame_) / static_cast<float>(frames);
+            input_.SetPointerPosition(screen({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z}));
+            if (segmentFrame_ >= frames) {
+                ++segment_;
+                segmentFrame_ = 0;
+            }
+            return false;
+        }
+    }
+    if (phase_ == 2) {
+        input_.SetPointerButton(0, false);
+        phase_ = 3;
+        return false;
+    }
+    phase_ = 0;
+    frame_ = 0;
+    return false;
 }
 
 bool ScriptedInput::TakeLine(const std::string& text) {
@@ -274,6 +352,15 @@ engine::SceneObject* ScriptedInput::FindObject(engine::World& world, const std::
     const bool listed = std::any_of(world.Scenes().begin(), world.Scenes().end(),
                                     [&](const auto& s) { return s.get() == world.PersistentScene(); });
     return listed ? nullptr : search(world.PersistentScene());
+}
+
+engine::Vector2 ScriptedInput::PicturePoint(const engine::SceneObject& object, engine::Vector2 at) {
+    const auto* picture = object.GetComponent<engine::Renderer>();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!picture || !camera) return PressPoint(object);
+    const engine::Bounds b = picture->WorldBounds();
+    const engine::Vector3 p = camera->WorldToScreenPoint({b.Min().x + at.x * b.Size().x, b.Max().y - at.y * b.Size().y, b.center.z});
+    return {p.x, p.y};
 }
 
 engine::Vector2 ScriptedInput::PressPoint(const engine::SceneObject& object) {

@@ -6,6 +6,8 @@
 //     {"hold": [0.8, 0.5], "until": "building: "},
 //     {"tap": "Beehive(Clone)/*/Grid/*", "with": {"Label": "VideoLesson"}},
 //     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
+//     {"tap": "Activity/*/Board", "at": [0.43, 0.35]},
+//     {"trace": "Activity/LetterTracing*/Tracing/Traceable_Lower_a*"},
 //     {"wait": 30},
 //     {"capture": "road.png"}
 //   ]}
@@ -13,9 +15,12 @@
 // "tap" and "drag" find an object by a path of names from a root of any loaded scene ("*" in a name
 // stands for any run of letters), active in the hierarchy, and when "with" is given whose child at each
 // path shows that text; they wait for it up to "timeout" frames. UI objects are pressed at the centre of
-// their rectangle, others where the main camera shows them. "hold" keeps the pointer down at a point of
+// their rectangle, others where the main camera shows them; with "at" a tap presses that point of the
+// object's picture (0 to 1 across its drawn box, from the top left, as a drawing is measured). "hold" keeps the pointer down at a point of
 // the viewport (0 to 1 from the bottom left) until a trace line holds the text. "waitFor" waits for such
-// a line; trace lines are taken in order, each at most once. "capture" writes the screen to a PNG file
+// a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes down on
+// the next stroke's start point, follows its points at most 0.1 world units a frame and lifts, until no
+// stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen to a PNG file
 // (nothing without a drawing backend). A step that times out fails the script, which then stops.
 #pragma once
 
@@ -66,14 +71,17 @@ public:
     /// Where a pointer presses the object: its rectangle's centre on screen, else where the main camera
     /// shows its position.
     static engine::Vector2 PressPoint(const engine::SceneObject& object);
+    /// The point of the object's picture (0 to 1 from its top left) on screen; PressPoint without one.
+    static engine::Vector2 PicturePoint(const engine::SceneObject& object, engine::Vector2 at);
 
 private:
-    enum class Kind { Wait, WaitFor, Hold, Tap, Drag, Capture };
+    enum class Kind { Wait, WaitFor, Hold, Tap, Drag, Trace, Capture };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;   // the path, the trace text or the file
         engine::Json with;  // "tap" and "drag": the child texts to match
         engine::Vector2 point;
+        std::optional<engine::Vector2> at; // "tap": a point of the object's picture
         int frames = 0;     // "wait": frames to wait; else the timeout
         std::string description;
     };
@@ -81,6 +89,7 @@ private:
     ScriptedInput(engine::World& world, engine::InputSystem& input, std::vector<Step> steps);
     /// True when the step is over.
     bool Play(const Step& step);
+    bool PlayTrace(const Step& step, bool timedOut);
     /// Takes the first unread trace line holding the text.
     bool TakeLine(const std::string& text);
     void Fail(const std::string& why);
@@ -93,6 +102,9 @@ private:
     int frame_ = 0;   // frames spent in the current step
     int phase_ = 0;   // where a press is within its step
     engine::Vector2 from_;
+    std::vector<engine::Vector3> stroke_; // "trace": the stroke being traced, in world points
+    std::size_t segment_ = 0;
+    int segmentFrame_ = 0;
     std::vector<std::string> lines_;
     std::size_t read_ = 0;
     int listener_ = 0;

@@ -16,6 +16,7 @@
 #include "foundation/config/RuntimeInitializers.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +86,33 @@ std::string ParseArgs(int argc, char** argv, Options& out) {
     return {};
 }
 
+/// The demo's own data folder: made fresh under the system's temporary folder, so the demo plays the same
+/// on every machine and leaves the user's data alone; removed with everything in it when the run ends.
+class FreshDataFolder {
+public:
+    FreshDataFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "zestschool-demo-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        engine::Folders::SetPersistentData(folder_ / "data");
+        engine::Folders::SetTemporaryCache(folder_ / "cache");
+    }
+    ~FreshDataFolder() {
+        if (folder_.empty()) return;
+        engine::Folders::SetPersistentData({});
+        engine::Folders::SetTemporaryCache({});
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    FreshDataFolder(const FreshDataFolder&) = delete;
+    FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+    bool Made() const { return !folder_.empty(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +134,16 @@ int main(int argc, char** argv) {
     engine::RouteLibraryLogs();
     engine::Trace::SetEnabled(options.headless);
     engine::Settings::Load(options.settings);
+    // The default headless run is the demo: it starts from nothing every time. A script given by name plays
+    // on the user's folder, since a script may be meant to meet what an earlier run left.
+    std::unique_ptr<FreshDataFolder> fresh;
+    if (options.headless && options.script.empty()) {
+        fresh = std::make_unique<FreshDataFolder>();
+        if (!fresh->Made()) {
+            std::fputs("zestschool: no temporary folder for the demo's data\n", stderr);
+            return 1;
+        }
+    }
 
     constexpr double kHeadlessStep = 1.0 / 60.0;
     engine::ManualClock* manual = nullptr;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,9 +23,10 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-AppRun App(const std::string& args) {
+/// The app run with the arguments; `env` ("NAME=value " pairs) goes before the command.
+AppRun App(const std::string& args, const std::string& env = {}) {
     const auto errFile = std::filesystem::temp_directory_path() / ("zs-cli-" + std::to_string(::getpid()) + ".err");
-    const std::string command = Quote(ZS_APP_PATH) + " " + args + " 2>" + Quote(errFile.string());
+    const std::string command = env + Quote(ZS_APP_PATH) + " " + args + " 2>" + Quote(errFile.string());
     AppRun run;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -72,4 +74,40 @@ TEST(CommandLine, AnswersEachKindOfArgument) {
             EXPECT_NE(run.err.find("usage: zestschool"), std::string::npos);
         }
     }
+}
+
+// The default headless run is the demo session: played to the logout on a data folder of its own, so a
+// second run plays the same and neither touches the user's data.
+TEST(CommandLine, HeadlessPlaysTheDemoUnitToTheLogoutOnAFreshFolderEachTime) {
+    const auto home = std::filesystem::temp_directory_path() / ("zs-cli-demo-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home / "tmp");
+    const std::string env = "XDG_DATA_HOME=" + Quote((home / "data").string()) + " XDG_CACHE_HOME=" +
+                            Quote((home / "cache").string()) + " TMPDIR=" + Quote((home / "tmp").string()) + " ";
+    const char* codes[] = {"LearnAndIdentify", "VideoLesson", "ColorABookPage", "LetterTracing", "ReadAlongBook"};
+    std::vector<std::string> expected = {"login: "};
+    for (const char* code : codes) {
+        expected.push_back("building: ");
+        expected.push_back(std::string("activity started: ") + code + " 1");
+        expected.push_back(std::string("activity completed: ") + code + " 1");
+    }
+    for (const char* line : {"building: EndOfSession_", "end of session", "logout", "frames: "}) expected.push_back(line);
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        // The cap stands well above the demo's length (9000 to 13000 frames: a fast loop waits for the video
+        // decoder), so a stuck step shows as a failure.
+        const AppRun app = App("--headless --frames 100000", env);
+        EXPECT_EQ(app.status, 0) << app.err;
+        std::size_t at = 0;
+        for (const std::string& line : expected) {
+            at = app.out.find("\n" + line, at);
+            ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << app.out;
+            ++at;
+        }
+        EXPECT_EQ(app.out.find("frames: 100000"), std::string::npos) << "the cap, not the script, ended the run";
+        EXPECT_FALSE(std::filesystem::exists(home / "data" / "zestschool")) << "the user's data folder was used";
+        EXPECT_TRUE(std::filesystem::is_empty(home / "tmp")) << "the demo's folder is left behind";
+    }
+    std::filesystem::remove_all(home);
 }

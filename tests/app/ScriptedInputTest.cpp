@@ -98,7 +98,9 @@ TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
     for (const Case& c : {Case{R"js([])js", "an array \"steps\""}, Case{R"js({"steps": [{"jump": 3}]})js", "step 1 {\"jump\":3}: no step of that kind"},
                           Case{R"js({"steps": [{"hold": [1]}]})js", "viewport point"},
                           Case{R"js({"steps": [{"wait": -1}]})js", "number of frames"},
-                          Case{R"js({"steps": [{"tap": ""}]})js", "text is missing"}}) {
+                          Case{R"js({"steps": [{"tap": ""}]})js", "text is missing"},
+                          Case{R"js({"steps": [{"tap": "Board", "at": [0.5]}]})js", "point of the picture"},
+                          Case{R"js({"steps": [{"trace": ""}]})js", "text is missing"}}) {
         std::string why;
         EXPECT_EQ(app::ScriptedInput::FromJson(engine::Json::parse(c.text), world.world(), world.input(), why), nullptr);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;

@@ -142,9 +142,9 @@ void EdgeCollider2D::BuildShape(ShapeData& out) const {
 ZS_REFLECT(engine::Collider2D) {
     using engine::Collider2D;
     type.Base<engine::Behaviour>()
-        .Property("IsTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
-        .Property("Offset", &Collider2D::Offset, &Collider2D::SetOffset)
-        .Property("SharedMaterial", &Collider2D::SharedMaterial, &Collider2D::SetSharedMaterial)
+        .SerializedProperty("IsTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
+        .SerializedProperty("Offset", &Collider2D::Offset, &Collider2D::SetOffset)
+        .SerializedProperty("SharedMaterial", &Collider2D::SharedMaterial, &Collider2D::SetSharedMaterial)
         .Property("Bounds", &Collider2D::GetBounds)
         .Method("OverlapPoint", &Collider2D::OverlapPoint)
         .Method("ClosestPoint", &Collider2D::ClosestPoint);
@@ -152,12 +152,12 @@ ZS_REFLECT(engine::Collider2D) {
 
 ZS_REFLECT(engine::BoxCollider2D) {
     using engine::BoxCollider2D;
-    type.Base<engine::Collider2D>().Property("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
+    type.Base<engine::Collider2D>().SerializedProperty("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
 }
 
 ZS_REFLECT(engine::CircleCollider2D) {
     using engine::CircleCollider2D;
-    type.Base<engine::Collider2D>().Property("Radius", &CircleCollider2D::Radius,
+    type.Base<engine::Collider2D>().SerializedProperty("Radius", &CircleCollider2D::Radius,
                                              &CircleCollider2D::SetRadius);
 }
 
@@ -169,8 +169,8 @@ ZS_REFLECT(engine::CapsuleDirection2D) {
 ZS_REFLECT(engine::CapsuleCollider2D) {
     using engine::CapsuleCollider2D;
     type.Base<engine::Collider2D>()
-        .Property("Size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
-        .Property("Direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
+        .SerializedProperty("Size", &CapsuleCollider2D::Size, &CapsuleCollider2D::SetSize)
+        .SerializedProperty("Direction", &CapsuleCollider2D::Direction, &CapsuleCollider2D::SetDirection);
 }
 
 ZS_REFLECT(engine::PolygonCollider2D) {

@@ -17,6 +17,10 @@
 #include "engine/physics/Colliders2D.h"
 #include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneFile.h"
+
+#include <functional>
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -244,3 +248,40 @@ TEST_F(RoadDressing, SceneryStartsAtARandomSizeAndSometimesMirrored) {
 }
 
 } // namespace
+
+// The Spring cone is placed by copying the environment's entry: the copy must stay a trigger of the
+// entry's shape, or the car runs into it and stops on the road.
+TEST_F(RoadDressing, SpringsConeCopiedOntoTheRoadLetsTheCarPass) {
+    engine::SceneObject* spring = engine::scene::InstantiateTemplate(tw.world(), "Environments/Spring");
+    ASSERT_NE(spring, nullptr);
+    std::function<engine::SceneObject*(engine::SceneObject*)> find = [&](engine::SceneObject* o) -> engine::SceneObject* {
+        if (o->Name() == "Cone" && o->GetComponent<RoadObstacle>()) return o;
+        for (const auto& c : o->Children())
+            if (engine::SceneObject* f = find(c.get())) return f;
+        return nullptr;
+    };
+    engine::SceneObject* entry = find(spring);
+    ASSERT_NE(entry, nullptr);
+    const auto* entryCollider = entry->GetComponent<engine::BoxCollider2D>();
+    ASSERT_TRUE(entryCollider && entryCollider->IsTrigger());
+
+    engine::SceneObject* cone = engine::Instantiate(entry, nullptr);
+    cone->GetTransform()->SetPosition({0, 0, 0});
+    const auto* copied = cone->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->IsTrigger());
+    EXPECT_EQ(copied->Size(), entryCollider->Size());
+    EXPECT_EQ(copied->Offset(), entryCollider->Offset());
+    EXPECT_EQ(cone->GetComponent<RoadObstacle>()->_collider2D.Get(), copied);
+
+    engine::SceneObject* car = tw.Create("CarBody");
+    car->GetTransform()->SetPosition({-3, 0.5f, 0});
+    auto* body = car->AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0);
+    car->AddComponent<engine::CircleCollider2D>()->SetRadius(0.4f);
+    tw.Step();
+    body->SetVelocity({5, 0});
+    for (int i = 0; i < 90; ++i) tw.Step();
+    EXPECT_GT(body->Position().x, 3.0f);
+    EXPECT_TRUE(cone->GetComponent<RoadObstacle>()->hasTriggered);
+}

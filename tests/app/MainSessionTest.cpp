@@ -8,6 +8,7 @@
 #include "hub/session/ActivityLauncher.h"
 #include "hub/session/SessionHost.h"
 #include "hub/usage/DailyUsageManager.h"
+#include "scripting/conditions/Task.h"
 
 #include "learning/course/CourseManager.h"
 #include "foundation/config/PhysicsSettingsStartUp.h"
@@ -117,6 +118,28 @@ protected:
         world->ReleasePointer();
         world->Steps(2);
     }
+    /// Waits for the activity the tapped building launched and completes its task "Finished" as its last
+    /// state would: these tests are about the session around the activities, which their own play tests
+    /// and the headless demo play by pointer. Returns the "<code> <unit>" the launch traced.
+    std::string FinishActivity() {
+        auto* launcher = (*world)->FindObjectOfType<ZestLib::ActivityLauncher>();
+        if (!launcher || !world->StepUntil([&] { return launcher->IsActivityRunning(); }, 20)) {
+            ADD_FAILURE() << "no activity started\n" << Joined();
+            return {};
+        }
+        const std::string played = launcher->RunningInteractionCode() + " " + std::to_string(launcher->RunningUnitNumber());
+        ::Task* finished = nullptr;
+        for (auto* task : launcher->RunningActivity()->GetComponentsInChildren<::Task>(true))
+            if (task->key == "Finished" || task->Owner()->Name() == "Finished") finished = task;
+        if (!finished) {
+            ADD_FAILURE() << played << " has no task \"Finished\"";
+            return played;
+        }
+        world->Steps(2);
+        finished->SetIsComplete();
+        EXPECT_TRUE(world->StepUntil([&] { return Traced("activity completed: " + played); }, 20)) << Joined();
+        return played;
+    }
     /// Holds the pointer ahead of the car until the car stands at a building; its name.
     std::string DriveToBuilding() {
         const std::size_t from = trace.size();
@@ -138,9 +161,9 @@ protected:
     }
 };
 
-// Off until these play the activities that main's courses now hold before the video lesson (LearnAndIdentify,
-// ColorABookPage, ...): they drive past them expecting the video lesson alone. The whole demo unit is played
-// by CommandLine.HeadlessPlaysTheDemoUnitToTheLogoutOnAFreshFolderEachTime.
+// Off: in this fixture the demo session plays its unit's five activities and then meets a building of the
+// student course ("Thumb_ByTheNumbers_U1") instead of the end of the session, which the app's own headless
+// demo (CommandLine.HeadlessPlaysTheDemoUnitToTheLogoutOnAFreshFolderEachTime) does reach.
 TEST_F(MainSession, DISABLED_TheDemoSessionPlaysUnitOneThenEndsAndLogsOutWithNothingSent) {
     std::string why;
     auto script = app::ScriptedInput::Load(engine::Folders::Content() / "Demo" / "DemoLogin.json", world->world(), world->input(), why);
@@ -152,64 +175,68 @@ TEST_F(MainSession, DISABLED_TheDemoSessionPlaysUnitOneThenEndsAndLogsOutWithNot
     ASSERT_TRUE(script->Done() && !script->Failed()) << script->Failure();
     ASSERT_TRUE(world->StepUntil([&] { return Road() && Road()->CurrentCar() != nullptr; }));
 
-    EXPECT_EQ(DriveToBuilding(), "Thumb_U1_HelloSong");
-    TapBuilding();
-    ASSERT_TRUE(world->StepUntil([&] { return Traced("activity completed: VideoLesson 1"); }, 60));
-    const std::string end = DriveToBuilding();
-    EXPECT_TRUE(end.starts_with("EndOfSession_")) << end;
+    std::vector<std::string> played;
+    std::string building = DriveToBuilding();
+    for (int i = 0; i < 8 && !building.empty() && !building.starts_with("EndOfSession_"); ++i) {
+        TapBuilding();
+        played.push_back(FinishActivity());
+        building = DriveToBuilding();
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"LearnAndIdentify 1", "VideoLesson 1", "ColorABookPage 1", "LetterTracing 1", "ReadAlongBook 1"}));
+    EXPECT_TRUE(building.starts_with("EndOfSession_")) << building;
     TapBuilding();
     ASSERT_TRUE(world->StepUntil([&] { return Traced("logout"); }, 30));
     world->Steps(5);
     EXPECT_EQ(ZestLib::StudentSessionManager::Instance()->Session(), nullptr);
     EXPECT_TRUE((*world)->FindObject("Login Screens")->ActiveSelf());
     EXPECT_TRUE((*world)->FindObject("Login Screens")->Find("ClassCode")->ActiveSelf()) << "the class code is kept for the next child";
-    EXPECT_EQ(Order({"login: ", "building: Thumb_U1_HelloSong", "activity started: VideoLesson 1", "activity completed: VideoLesson 1",
-                     "usage met", "building: EndOfSession_", "end of session", "logout"}),
+    EXPECT_EQ(Order({"login: ", "activity started: LearnAndIdentify 1", "activity completed: LearnAndIdentify 1",
+                     "activity completed: ReadAlongBook 1", "building: EndOfSession_", "end of session", "logout"}),
               "") << Joined();
     for (const auto& r : cloud.Journal()) EXPECT_EQ(r.method, "GET") << r.method << " " << r.path;
 }
 
-// Off for the same reason as the demo session above.
-TEST_F(MainSession, DISABLED_AStudentsDayEndsAtItsLimitOfTwoWithItsWritesAndUnlocks) {
+TEST_F(MainSession, AStudentsDayEndsAtItsLimitOfTwoWithItsWritesAndUnlocks) {
     constexpr int kMia = 52;
     constexpr const char* kVideoLesson = "60666ec4-e062-5da5-bc95-e3ba42c74f93";
+    constexpr const char* kColorABookPage = "9cbaec15-5acf-5841-85b0-594b58f12203";
     cloud.AddStudent({kMia, "Mia", "123"});
     cloud.AddClass({9, "room9", "Room 9", "K9-MWP", "Ms K", {kMia}});
     cloud.SetUsageLimit(kMia, R"({"DailyActivityLimit":2})");
     LogInClass("room9", "Mia");
 
-    for (int unit : {1, 2}) {
-        SCOPED_TRACE(unit);
-        const std::string unitText = std::to_string(unit);
-        EXPECT_EQ(DriveToBuilding(), unit == 1 ? "Thumb_U1_HelloSong" : "Thumb_U2_WeGoSong");
-        TapBuilding();
-        ASSERT_TRUE(world->StepUntil([&] { return Traced("activity completed: VideoLesson " + unitText); }, 60)) << Joined();
-    }
+    EXPECT_EQ(DriveToBuilding(), "Thumb_U1_HelloSong");
+    TapBuilding();
+    EXPECT_EQ(FinishActivity(), "VideoLesson 1");
+    DriveToBuilding();
+    TapBuilding();
+    EXPECT_EQ(FinishActivity(), "ColorABookPage 1");
     const std::string end = DriveToBuilding();
     EXPECT_TRUE(end.starts_with("EndOfSession_")) << end;
     TapBuilding();
     ASSERT_TRUE(world->StepUntil([&] { return Traced("logout"); }, 30));
     EXPECT_EQ(Order({"login: 52 (class)", "activity started: VideoLesson 1", "activity completed: VideoLesson 1",
-                     "activity started: VideoLesson 2", "activity completed: VideoLesson 2", "usage met", "building: EndOfSession_",
-                     "end of session", "logout"}),
+                     "activity started: ColorABookPage 1", "activity completed: ColorABookPage 1", "usage met",
+                     "building: EndOfSession_", "end of session", "logout"}),
               "") << Joined();
 
-    // The writes reached the service in order, with the activity and units played.
+    // The writes reached the service in order, with the activities and units played.
     ASSERT_TRUE(world->StepUntil([&] { return cloud.Writes(FakeWriteKind::CompletedActivity).size() == 2; }));
     const auto started = cloud.Writes(FakeWriteKind::StartedActivity);
     const auto completed = cloud.Writes(FakeWriteKind::CompletedActivity);
     ASSERT_EQ(started.size(), 2u);
+    const char* ids[] = {kVideoLesson, kColorABookPage};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(started[i].Json()["ActivityID"], kVideoLesson);
-        EXPECT_EQ(started[i].Json()["UnitNumber"], i + 1);
+        EXPECT_EQ(started[i].Json()["ActivityID"], ids[i]);
+        EXPECT_EQ(started[i].Json()["UnitNumber"], 1);
         EXPECT_EQ(completed[i].path, "/started-activity/" + started[i].Json()["ID"].get<std::string>() + "/completed");
     }
     ASSERT_TRUE(world->StepUntil([&] {
         const auto usage = cloud.Artifact(kMia, std::string(ZestLib::DailyUsageManager::kDailyUsageArtifact));
         return usage && engine::Json::parse(*usage)["RegularModeActivitiesCompletedToday"] == 2;
     }));
-    // Each unit's video lesson is a reward marker.
-    for (const char* item : {"W1", "P1", "T1", "C1", "F1", "W2", "P2", "T2"})
+    // Unit 1's video lesson is a reward marker.
+    for (const char* item : {"W1", "P1", "T1", "C1"})
         EXPECT_EQ(world->CountLog(engine::LogType::Log, std::string(item) + "was  unlocked"), 1) << item;
 }
 

@@ -60,6 +60,12 @@ protected:
             for (auto& child : panels->Children()) child->SetActive(child.get() == shown);
     }
 
+    /// An object by path under a panel's world stage (the root "<panel> stage"); null when there is none.
+    engine::SceneObject* StageObject(std::string_view panel, std::string_view path) {
+        engine::SceneObject* stage = world.world().FindObject(std::string(panel) + " stage");
+        return stage ? stage->Find(path) : nullptr;
+    }
+
     /// A tap (press, one frame, release, one frame) at the centre of a UI object's rectangle on screen.
     void Tap(engine::SceneObject* target) { ASSERT_TRUE(world.Tap(target)); }
 

@@ -18,10 +18,7 @@ protected:
         ShowOnly("Sparkles");
         world.Step();
     }
-    engine::SceneObject* Stage(std::string_view name) {
-        engine::SceneObject* stage = world.world().FindObject("Sparkles stage");
-        return stage ? stage->Find(name) : nullptr;
-    }
+    engine::SceneObject* Stage(std::string_view name) { return StageObject("Sparkles", name); }
     engine::ParticleSystem* System(std::string_view name) {
         engine::SceneObject* o = Stage(name);
         EXPECT_NE(o, nullptr) << name;

@@ -19,10 +19,7 @@ protected:
         ShowOnly("Wiggle and shatter");
         world.Step();
     }
-    engine::SceneObject* Stage(std::string_view name) {
-        engine::SceneObject* stage = world.world().FindObject("Wiggle and shatter stage");
-        return stage ? stage->Find(name) : nullptr;
-    }
+    engine::SceneObject* Stage(std::string_view name) { return StageObject("Wiggle and shatter", name); }
     engine::Transform* Pose(std::string_view name) {
         engine::SceneObject* o = Stage(name);
         EXPECT_NE(o, nullptr) << name;

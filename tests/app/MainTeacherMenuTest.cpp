@@ -1,5 +1,7 @@
 // The grown-up menus reached from "Main" and played headless: the teacher's demo login into the teacher
 // menu, and a student's review mode announcing a newly available activity.
+#include "hub/session/ActivityLauncher.h"
+
 #include "shell/demonav/DemoNav.h"
 #include "shell/review/ReviewMode.h"
 #include "shell/settings/MathProblemVerification.h"
@@ -8,6 +10,8 @@
 #include "learning/course/CourseManager.h"
 #include "learning/progress/ApplicationContextManager.h"
 #include "learning/session/StudentSessionManager.h"
+
+#include "scripting/conditions/Task.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -105,6 +109,8 @@ TEST_F(MainMenus, TheTeacherDemoLoginOpensTheMenuAndLaunchesAGame) {
     EXPECT_TRUE(cloud.Requests("POST", "/account-session").empty()) << "the demo account sends nothing";
 
     ScreenDriver menu{world, "Teacher Menu"};
+    engine::SceneObject* canvas = world->FindObject("Teacher Menu");
+    ASSERT_NE(canvas, nullptr);
     ASSERT_TRUE(menu.Shows("TeacherMenuLessonUI/SplashScreen"));
     menu.Tap("TeacherMenuLessonUI/SplashScreen/Start");
     auto* manager = world->FindObjectOfType<ZestLib::TeacherMenuManager>();
@@ -127,6 +133,24 @@ TEST_F(MainMenus, TheTeacherDemoLoginOpensTheMenuAndLaunchesAGame) {
     EXPECT_TRUE(app->IsTeacherMenu());
     EXPECT_EQ(app->ActivityID().ToString(), kSightWords);
     EXPECT_EQ(app->UnitNumber(), 2);
+
+    // The game plays in place of the menu, and its end brings the menu back.
+    auto* launcher = world->FindObjectOfType<ZestLib::ActivityLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_TRUE(launcher->IsActivityRunning());
+    EXPECT_EQ(launcher->RunningInteractionCode(), "SightWordCatch");
+    EXPECT_FALSE(canvas->ActiveSelf());
+    world.Steps(5);
+    ::Task* finished = nullptr;
+    for (auto* task : launcher->RunningActivity()->GetComponentsInChildren<::Task>(true))
+        if (task->key == "Finished") finished = task;
+    ASSERT_NE(finished, nullptr);
+    finished->SetIsComplete();
+    world.Steps(2);
+    EXPECT_FALSE(launcher->IsActivityRunning());
+    EXPECT_TRUE(canvas->ActiveSelf());
+    EXPECT_TRUE(menu.Shows("Scroll"));
+    EXPECT_TRUE(app->IsTeacherMenu());
 }
 
 TEST_F(MainMenus, AStudentSeesANewActivityAnnouncedAndPlaysItAgain) {

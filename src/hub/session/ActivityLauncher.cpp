@@ -77,6 +77,16 @@ void ActivityLauncher::LaunchActivityItem(const ActivityItem& item) {
 }
 
 void ActivityLauncher::LaunchActivity(const Guid& activityID, int unitNumber, const std::string& context) {
+    LaunchCourseActivity(activityID, unitNumber, context, true);
+}
+
+void ActivityLauncher::LaunchFromApplicationContext() {
+    const auto* app = ApplicationContextManager::Instance();
+    LaunchCourseActivity(app->ActivityID(), app->UnitNumber(), {}, false);
+}
+
+void ActivityLauncher::LaunchCourseActivity(const Guid& activityID, int unitNumber, const std::string& context,
+                                            bool recordStart) {
     const Activity* activity = CourseExtensions::GetActivityAnySection(CourseManager::ActiveCourse(), activityID);
     const Unit* unit = ActivityUnit(activity, unitNumber).Unit();
     if (!unit) {
@@ -86,7 +96,7 @@ void ActivityLauncher::LaunchActivity(const Guid& activityID, int unitNumber, co
         onActivityEnded.Invoke();
         return;
     }
-    Start({activity->ToString(), unit->Arguments, activityID, unitNumber, context, false});
+    Start({activity->ToString(), unit->Arguments, activityID, unitNumber, context, false, recordStart});
 }
 
 void ActivityLauncher::Start(const Launch& launch) {
@@ -128,10 +138,12 @@ void ActivityLauncher::Start(const Launch& launch) {
     activityTemplate->SetAddress(launch.code);
     finishedConnection_ = task->onComplete.AddListener(this, [this] { Finish(); });
 
-    // A fixed game of the beehive is no course activity, and the teacher menu plays without a record.
-    if (!launch.activityID.IsEmpty() && !app->IsTeacherMenu())
+    // A fixed game of the beehive is no course activity, and the teacher menu plays without a record or
+    // a student's usage.
+    counted_ = !app->IsTeacherMenu();
+    if (launch.recordStart && !launch.activityID.IsEmpty() && counted_)
         StartedActivityManager::Instance()->StartActivityFromApplicationContext();
-    DailyUsageManager::Instance()->StartTimer();
+    if (counted_) DailyUsageManager::Instance()->StartTimer();
     engine::Trace::Line("activity started: " + Describe(code_, unit_));
     onActivityStarted.Invoke();
 }
@@ -169,12 +181,14 @@ void ActivityLauncher::Finish() {
     if (auto* task = finished_.Get()) task->onComplete.RemoveListener(finishedConnection_);
     auto* started = StartedActivityManager::Instance();
     if (started && started->CurrentContext()) started->ActivityCompleted();
-    auto* usage = DailyUsageManager::Instance();
-    if (const auto* app = ApplicationContextManager::Instance(); app && app->IsReviewMode())
-        usage->IncreaseFinshedReviewActivityCount();
-    else
-        usage->IncreaseFinishedActivityCount(activityTemplate.Get());
-    usage->StopTimer();
+    if (counted_) {
+        auto* usage = DailyUsageManager::Instance();
+        if (const auto* app = ApplicationContextManager::Instance(); app && app->IsReviewMode())
+            usage->IncreaseFinshedReviewActivityCount();
+        else
+            usage->IncreaseFinishedActivityCount(activityTemplate.Get());
+        usage->StopTimer();
+    }
     engine::Trace::Line("activity completed: " + Describe(code_, unit_));
     Clear();
     onActivityEnded.Invoke();
@@ -218,5 +232,6 @@ ZS_REFLECT(ZestLib::ActivityLauncher) {
         .Method("LaunchCurrentActivity", &T::LaunchCurrentActivity)
         .Method("LaunchActivityItem", &T::LaunchActivityItem)
         .Method("LaunchActivity", &T::LaunchActivity)
+        .Method("LaunchFromApplicationContext", &T::LaunchFromApplicationContext)
         .Method("AbortActivity", &T::AbortActivity);
 }

@@ -26,7 +26,7 @@ class TemplateValue;
 /// the children of `hubParent` are destroyed; the template named by the interaction code is copied under
 /// `activityParent` and its root TupleValue "Arguments" is loaded from the unit's Arguments before any of
 /// the copy wakes; the start is recorded (StartActivityFromApplicationContext) and the usage timer starts;
-/// onActivityStarted is raised.
+/// onActivityStarted is raised. In the teacher menu nothing is recorded or counted.
 ///
 /// When the copy's task "Finished" completes (the first time only): the completion is recorded
 /// (ActivityCompleted, when a start was recorded), the activity is counted (IncreaseFinishedActivityCount
@@ -57,6 +57,9 @@ public:
     /// An activity of the active course by ID and unit, under `context` (empty: none is pushed, and
     /// the start counts as one of the sequence).
     void LaunchActivity(const Guid& activityID, int unitNumber, const std::string& context);
+    /// The activity and unit a grown-up screen put in the ApplicationContextManager, under the context that
+    /// screen pushed and with the start it recorded (none is pushed or recorded here).
+    void LaunchFromApplicationContext();
     /// Destroys the running activity without recording or counting it.
     void AbortActivity();
 
@@ -78,7 +81,9 @@ private:
         int unitNumber = 0;
         std::string context;
         bool fromSequence = false;
+        bool recordStart = true;
     };
+    void LaunchCourseActivity(const Guid& activityID, int unitNumber, const std::string& context, bool recordStart);
     void Start(const Launch& launch);
     /// Logs, removes what was made and lets the session go on.
     void Fail(const Launch& launch, const std::string& why);
@@ -94,6 +99,7 @@ private:
     std::string code_;
     int unit_ = 0;
     bool pushedContext_ = false;
+    bool counted_ = false;
 };
 
 } // namespace ZestLib

@@ -14,12 +14,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "engine/text/Text.h"
 #include "engine/text/TextMesh.h"
 #include "engine/transform/RectTransform.h"
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -89,6 +91,17 @@ std::string Text(const engine::Json& step, const char* key) {
     return it != step.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+/// The text of the setting "group/key"; empty when it is not set.
+std::string SettingText(const engine::Json& name) {
+    if (!name.is_string()) return {};
+    const std::string path = name.get<std::string>();
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) return {};
+    const engine::Json& group = engine::Settings::Value(std::string_view(path).substr(0, slash));
+    const auto it = group.is_object() ? group.find(path.substr(slash + 1)) : group.end();
+    return it != group.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 } // namespace
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file, engine::World& world,
@@ -104,18 +117,53 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& 
         why = error;
         return nullptr;
     }
-    return FromJson(script, world, input, why);
+    return FromJson(script, world, input, why, file.parent_path());
 }
 
-std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& script, engine::World& world,
-                                                       engine::InputSystem& input, std::string& why) {
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+/// The steps with every "include" replaced by the steps of the script it names, read from `folder`.
+bool ExpandSteps(const engine::Json& script, const std::filesystem::path& folder, int depth, engine::Json& out,
+                 std::string& why) {
     const auto list = script.is_object() ? script.find("steps") : script.end();
     if (!script.is_object() || list == script.end() || !list->is_array()) {
         why = "a script is an object with an array \"steps\"";
-        return nullptr;
+        return false;
     }
-    std::vector<Step> steps;
     for (const auto& j : *list) {
+        if (!j.is_object() || !j.contains("include")) {
+            out.push_back(j);
+            continue;
+        }
+        const auto name = j.find("include");
+        if (!name->is_string() || depth >= kMaxIncludeDepth) {
+            why = "\"include\" names a script file (at most " + std::to_string(kMaxIncludeDepth) + " deep): " + j.dump();
+            return false;
+        }
+        const std::filesystem::path file = folder / name->get<std::string>();
+        const auto text = engine::Files::ReadText(file);
+        std::string error;
+        const engine::Json included = text ? engine::ParseOutsideJson(*text, file.string(), &error) : engine::Json();
+        if (!text || included.is_discarded()) {
+            why = text ? error : "cannot read " + file.string();
+            return false;
+        }
+        if (!ExpandSteps(included, file.parent_path(), depth + 1, out, why)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& script, engine::World& world,
+                                                       engine::InputSystem& input, std::string& why,
+                                                       const std::filesystem::path& folder) {
+    engine::Json list = engine::Json::array();
+    if (!ExpandSteps(script, folder, 0, list, why)) return nullptr;
+    std::vector<Step> steps;
+    for (const auto& j : list) {
         Step s;
         s.description = j.dump().substr(0, 120);
         const std::string where = "step " + std::to_string(steps.size() + 1) + " " + s.description;
@@ -162,6 +210,27 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
                     return nullptr;
                 }
                 s.point = *p;
+            }
+        } else if (j.contains("type")) {
+            s.kind = Kind::Type;
+            s.text = Text(j, "type");
+            s.typed = Text(j, "text");
+            if (const auto product = j.find("product"); product != j.end()) {
+                if (!product->is_array() || product->empty() ||
+                    !std::all_of(product->begin(), product->end(), [](const auto& p) { return p.is_string(); })) {
+                    why = where + ": \"product\" takes the paths of the texts that show its factors";
+                    return nullptr;
+                }
+                s.with = *product;
+            } else if (const auto setting = j.find("setting"); setting != j.end()) {
+                s.typed = SettingText(*setting);
+                if (s.typed.empty()) {
+                    why = where + ": \"setting\" names a setting that holds a text (\"group/key\")";
+                    return nullptr;
+                }
+            } else if (s.typed.empty()) {
+                why = where + ": \"type\" needs \"text\", \"setting\" or \"product\"";
+                return nullptr;
             }
         } else if (j.contains("trace")) {
             s.kind = Kind::Trace;
@@ -230,6 +299,20 @@ bool ScriptedInput::Play(const Step& step) {
         engine::gl::ScreenCapture::CaptureScreenshot(step.text);
         return true;
     case Kind::Trace: return PlayTrace(step, timedOut);
+    case Kind::Type:
+        // The field is tapped like a button, then gets the text a frame after the release.
+        if (phase_ == 3) {
+            const std::optional<std::string> typed = step.with.is_array() ? Product(step.with) : step.typed;
+            if (!typed) {
+                Fail("a factor does not show a whole number");
+                return false;
+            }
+            input_.AddTextInput(*typed);
+            ++phase_;
+            return false;
+        }
+        if (phase_ == 4) return true;
+        break;
     case Kind::Tap:
     case Kind::Drag: break;
     }
@@ -259,7 +342,26 @@ bool ScriptedInput::Play(const Step& step) {
         ++phase_;
         return false;
     }
+    if (step.kind == Kind::Type) {
+        ++phase_;
+        return false;
+    }
     return true;
+}
+
+std::optional<std::string> ScriptedInput::Product(const engine::Json& paths) const {
+    long long product = 1;
+    for (const auto& path : paths) {
+        const engine::SceneObject* object = FindObject(world_, path.get<std::string>(), {});
+        const auto* shown = object ? object->GetComponent<engine::Text>() : nullptr;
+        if (!shown) return std::nullopt;
+        const std::string& text = shown->GetText();
+        int factor = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+        if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        product *= factor;
+    }
+    return std::to_string(product);
 }
 
 bool ScriptedInput::PlayTrace(const Step& step, bool timedOut) {

@@ -6,6 +6,9 @@
 //     {"hold": [0.8, 0.5], "until": "building: "},
 //     {"tap": "Beehive(Clone)/*/Grid/*", "with": {"Label": "VideoLesson"}},
 //     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
+//     {"type": "Teacher Login/Email", "setting": "teacherMenu/demoEmail"},
+//     {"type": "Login Screens/Gate/Answer", "product": ["Login Screens/Gate/Problem/A", "Login Screens/Gate/Problem/B"]},
+//     {"include": "DemoLogin.json"},
 //     {"tap": "Activity/*/Board", "at": [0.43, 0.35]},
 //     {"trace": "Activity/LetterTracing*/Tracing/Traceable_Lower_a*"},
 //     {"wait": 30},
@@ -21,7 +24,11 @@
 // a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes down on
 // the next stroke's start point, follows its points at most 0.1 world units a frame and lifts, until no
 // stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen to a PNG file
-// (nothing without a drawing backend). A step that times out fails the script, which then stops.
+// (nothing without a drawing backend). "type" taps a field and types the text into it, the text of a setting ("group/key", read when the
+// script loads; one that is not set refuses the script), or the product of
+// the whole numbers the texts at the "product" paths show (a grown-up's answer to the gate). "include"
+// puts the steps of another script file, named from this one's folder, in its place. A step that times out
+// fails the script, which then stops.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -51,9 +58,10 @@ public:
     /// of the kinds above.
     static std::unique_ptr<ScriptedInput> Load(const std::filesystem::path& file, engine::World& world,
                                                engine::InputSystem& input, std::string& why);
-    /// The same from a parsed script.
+    /// The same from a parsed script; "include" names files in `folder`.
     static std::unique_ptr<ScriptedInput> FromJson(const engine::Json& script, engine::World& world,
-                                                   engine::InputSystem& input, std::string& why);
+                                                   engine::InputSystem& input, std::string& why,
+                                                   const std::filesystem::path& folder = ".");
     ~ScriptedInput();
     ScriptedInput(const ScriptedInput&) = delete;
     ScriptedInput& operator=(const ScriptedInput&) = delete;
@@ -75,11 +83,12 @@ public:
     static engine::Vector2 PicturePoint(const engine::SceneObject& object, engine::Vector2 at);
 
 private:
-    enum class Kind { Wait, WaitFor, Hold, Tap, Drag, Trace, Capture };
+    enum class Kind { Wait, WaitFor, Hold, Tap, Drag, Type, Trace, Capture };
     struct Step {
         Kind kind = Kind::Wait;
         std::string text;   // the path, the trace text or the file
-        engine::Json with;  // "tap" and "drag": the child texts to match
+        engine::Json with;  // "tap" and "drag": the child texts to match; "type": the factors' paths
+        std::string typed;  // "type": the text
         engine::Vector2 point;
         std::optional<engine::Vector2> at; // "tap": a point of the object's picture
         int frames = 0;     // "wait": frames to wait; else the timeout
@@ -90,6 +99,8 @@ private:
     /// True when the step is over.
     bool Play(const Step& step);
     bool PlayTrace(const Step& step, bool timedOut);
+    /// The product of the whole numbers the texts at the paths show; none when one shows no such number.
+    std::optional<std::string> Product(const engine::Json& paths) const;
     /// Takes the first unread trace line holding the text.
     bool TakeLine(const std::string& text);
     void Fail(const std::string& why);

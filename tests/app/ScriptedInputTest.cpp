@@ -6,6 +6,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/InputField.h"
 
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
@@ -90,6 +93,34 @@ TEST_F(ScriptedInputTest, AnObjectThatNeverShowsFailsItsStep) {
     EXPECT_NE(script->Failure().find("step 2 {\"tap\":\"Login Screens/Nowhere\""), std::string::npos) << script->Failure();
 }
 
+TEST_F(ScriptedInputTest, AnIncludedScriptAndTypedAnswersTakeAGrownUpPastTheGate) {
+    const std::filesystem::path folder = world.TempFolder();
+    engine::Files::WriteText(folder / "grownups.json",
+                             R"js({"steps": [{"tap": "Login Screens/ChooseType/Grown-ups"}]})js");
+    engine::Files::WriteText(folder / "gate.json", R"js({"steps": [
+        {"include": "grownups.json"},
+        {"type": "Login Screens/Gate/Answer", "product": ["Login Screens/Gate/Problem/A", "Login Screens/Gate/Problem/B"]},
+        {"tap": "Login Screens/Gate/Check"},
+        {"tap": "Login Screens/Settings/Teacher", "timeout": 60},
+        {"type": "Login Screens/Teacher Login/Email", "setting": "teacherMenu/demoEmail"},
+        {"type": "Login Screens/Teacher Login/Password", "text": "typed"}]})js");
+    auto settings = engine::Settings::All();
+    settings["teacherMenu"]["demoEmail"] = "someone@school.test";
+    engine::Settings::Use(std::move(settings));
+    std::string why;
+    auto script = app::ScriptedInput::Load(folder / "gate.json", world.world(), world.input(), why);
+    ASSERT_NE(script, nullptr) << why;
+    Play(*script, 300);
+    EXPECT_TRUE(script->Done());
+    EXPECT_FALSE(script->Failed()) << script->Failure();
+    const engine::SceneObject* email = app::ScriptedInput::FindObject(world.world(), "Login Screens/Teacher Login/Email", {});
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->GetComponent<engine::InputField>()->Text(), "someone@school.test");
+    const engine::SceneObject* password = app::ScriptedInput::FindObject(world.world(), "Login Screens/Teacher Login/Password", {});
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->GetComponent<engine::InputField>()->Text(), "typed");
+}
+
 TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
     struct Case {
         const char* text;
@@ -100,7 +131,11 @@ TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
                           Case{R"js({"steps": [{"wait": -1}]})js", "number of frames"},
                           Case{R"js({"steps": [{"tap": ""}]})js", "text is missing"},
                           Case{R"js({"steps": [{"tap": "Board", "at": [0.5]}]})js", "point of the picture"},
-                          Case{R"js({"steps": [{"trace": ""}]})js", "text is missing"}}) {
+                          Case{R"js({"steps": [{"trace": ""}]})js", "text is missing"},
+                          Case{R"js({"steps": [{"type": "Field"}]})js", "needs \"text\", \"setting\" or \"product\""},
+                          Case{R"js({"steps": [{"type": "Field", "setting": "teacherMenu/unsetKey"}]})js", "names a setting"},
+                          Case{R"js({"steps": [{"type": "Field", "product": "A"}]})js", "paths of the texts"},
+                          Case{R"js({"steps": [{"include": "no-such-script.json"}]})js", "cannot read"}}) {
         std::string why;
         EXPECT_EQ(app::ScriptedInput::FromJson(engine::Json::parse(c.text), world.world(), world.input(), why), nullptr);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;

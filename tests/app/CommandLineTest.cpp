@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,3 +112,45 @@ TEST(CommandLine, HeadlessPlaysTheDemoUnitToTheLogoutOnAFreshFolderEachTime) {
     }
     std::filesystem::remove_all(home);
 }
+
+namespace {
+
+/// The activity scripts under content/Demo/Activities, by the code each is named after.
+std::vector<std::string> ActivityScripts() {
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ZS_SOURCE_DIR) / "content/Demo/Activities"))
+        if (entry.path().extension() == ".json") codes.push_back(entry.path().stem().string());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+class ActivityScript : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+// Each activity that is not in the demo unit has a script that opens it from the teacher menu (a demo
+// teacher account from a settings file) and plays its first unit to the end, as a child would.
+TEST_P(ActivityScript, PlaysItsActivityFromTheTeacherMenuToTheEnd) {
+    const std::string code = GetParam();
+    const auto home = std::filesystem::temp_directory_path() / ("zs-cli-" + code + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "settings.json") << R"({"teacherMenu": {"demoEmail": "demo@school.test", "demoPassword": "wxyz"}})";
+    const std::string env = "XDG_DATA_HOME=" + Quote((home / "data").string()) + " XDG_CACHE_HOME=" +
+                            Quote((home / "cache").string()) + " XDG_CONFIG_HOME=" + Quote((home / "config").string()) + " ";
+    const std::string script = std::string(ZS_SOURCE_DIR) + "/content/Demo/Activities/" + code + ".json";
+    const AppRun app = App("--headless --frames 60000 --settings " + Quote((home / "settings.json").string()) +
+                               " --script " + Quote(script),
+                           env);
+    EXPECT_EQ(app.status, 0) << app.err << app.out;
+    std::size_t at = 0;
+    for (const std::string& line : std::vector<std::string>{"scene loaded: TeacherMenu", "launch: " + code + " unit 1 (Teacher Menu)",
+                                   "activity started: " + code + " 1", "activity completed: " + code + " 1"}) {
+        at = app.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "\n" << app.out;
+    }
+    std::filesystem::remove_all(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ActivityScript, ::testing::ValuesIn(ActivityScripts()),
+                         [](const auto& info) { return info.param; });

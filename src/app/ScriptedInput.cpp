@@ -67,12 +67,16 @@ bool ShowsTexts(const engine::SceneObject& object, const engine::Json& with) {
     return true;
 }
 
+/// The `skip`+1-th match below the object, in hierarchy order; `skip` counts down the matches passed.
 engine::SceneObject* FindBelow(engine::SceneObject& object, const std::vector<std::string>& parts, std::size_t depth,
-                               const engine::Json& with) {
+                               const engine::Json& with, int& skip) {
     if (!object.ActiveInHierarchy() || !NameMatches(parts[depth], object.Name())) return nullptr;
-    if (depth + 1 == parts.size()) return ShowsTexts(object, with) ? &object : nullptr;
+    if (depth + 1 == parts.size()) {
+        if (!ShowsTexts(object, with)) return nullptr;
+        return skip-- == 0 ? &object : nullptr;
+    }
     for (const auto& child : object.Children())
-        if (engine::SceneObject* found = FindBelow(*child, parts, depth + 1, with)) return found;
+        if (engine::SceneObject* found = FindBelow(*child, parts, depth + 1, with, skip)) return found;
     return nullptr;
 }
 
@@ -196,6 +200,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
             s.kind = drag ? Kind::Drag : Kind::Tap;
             s.text = Text(j, drag ? "drag" : "tap");
             s.with = j.value("with", engine::Json());
+            if (const auto nth = j.find("nth"); nth != j.end()) {
+                if (!nth->is_number_integer() || nth->get<int>() < 1) {
+                    why = where + ": \"nth\" counts the matches from 1";
+                    return nullptr;
+                }
+                s.nth = nth->get<int>();
+            }
             if (!drag && j.contains("at")) {
                 s.at = ReadPoint(j["at"]);
                 if (!s.at) {
@@ -204,12 +215,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
                 }
             }
             if (drag) {
+                s.onto = Text(j, "onto");
                 const auto p = ReadPoint(j.value("to", engine::Json()));
-                if (!p) {
-                    why = where + ": \"drag\" needs \"to\", a viewport point [x, y]";
+                if (!p && s.onto.empty()) {
+                    why = where + ": \"drag\" needs \"to\", a viewport point [x, y], or \"onto\", an object's path";
                     return nullptr;
                 }
-                s.point = *p;
+                if (p) s.point = *p;
             }
         } else if (j.contains("type")) {
             s.kind = Kind::Type;
@@ -318,12 +330,18 @@ bool ScriptedInput::Play(const Step& step) {
     }
     // A press: found, pressed, (moved,) released, and a frame for the release to be seen.
     if (phase_ == 0) {
-        const engine::SceneObject* target = FindObject(world_, step.text, step.with);
+        const engine::SceneObject* target = FindObject(world_, step.text, step.with, step.nth);
         if (!target) {
             if (timedOut) Fail("timed out: no such object");
             return false;
         }
+        const engine::SceneObject* onto = step.onto.empty() ? nullptr : FindObject(world_, step.onto, {});
+        if (!step.onto.empty() && !onto) {
+            if (timedOut) Fail("timed out: nothing to drag onto");
+            return false;
+        }
         from_ = step.at ? PicturePoint(*target, *step.at) : PressPoint(*target);
+        to_ = onto ? PressPoint(*onto) : ViewportPoint(step.point);
         input_.SetPointerPosition(from_);
         input_.SetPointerButton(0, true);
         phase_ = 1;
@@ -332,8 +350,7 @@ bool ScriptedInput::Play(const Step& step) {
     const int moves = step.kind == Kind::Drag ? kDragFrames : 0;
     if (phase_ <= moves) {
         const float t = static_cast<float>(phase_) / static_cast<float>(moves);
-        const engine::Vector2 to = ViewportPoint(step.point);
-        input_.SetPointerPosition({from_.x + (to.x - from_.x) * t, from_.y + (to.y - from_.y) * t});
+        input_.SetPointerPosition({from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t});
         ++phase_;
         return false;
     }
@@ -441,12 +458,14 @@ engine::Vector2 ScriptedInput::ViewportPoint(engine::Vector2 viewport) const {
     return {viewport.x * static_cast<float>(engine::Screen::Width()), viewport.y * static_cast<float>(engine::Screen::Height())};
 }
 
-engine::SceneObject* ScriptedInput::FindObject(engine::World& world, const std::string& path, const engine::Json& with) {
+engine::SceneObject* ScriptedInput::FindObject(engine::World& world, const std::string& path, const engine::Json& with,
+                                              int nth) {
     const std::vector<std::string> parts = Split(path);
+    int skip = std::max(nth, 1) - 1;
     auto search = [&](const engine::Scene* scene) -> engine::SceneObject* {
         if (!scene) return nullptr;
         for (const auto& root : scene->Roots())
-            if (engine::SceneObject* found = FindBelow(*root, parts, 0, with)) return found;
+            if (engine::SceneObject* found = FindBelow(*root, parts, 0, with, skip)) return found;
         return nullptr;
     };
     for (const auto& scene : world.Scenes())

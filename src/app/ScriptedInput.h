@@ -6,6 +6,7 @@
 //     {"hold": [0.8, 0.5], "until": "building: "},
 //     {"tap": "Beehive(Clone)/*/Grid/*", "with": {"Label": "VideoLesson"}},
 //     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
+//     {"drag": "Order/Row/Card 2", "onto": "Order/Place 1"},
 //     {"type": "Teacher Login/Email", "setting": "teacherMenu/demoEmail"},
 //     {"type": "Login Screens/Gate/Answer", "product": ["Login Screens/Gate/Problem/A", "Login Screens/Gate/Problem/B"]},
 //     {"include": "DemoLogin.json"},
@@ -17,18 +18,20 @@
 //
 // "tap" and "drag" find an object by a path of names from a root of any loaded scene ("*" in a name
 // stands for any run of letters), active in the hierarchy, and when "with" is given whose child at each
-// path shows that text; they wait for it up to "timeout" frames. UI objects are pressed at the centre of
+// path shows that text ("nth": 2 takes the second such object in hierarchy order); they wait for it up
+// to "timeout" frames. UI objects are pressed at the centre of
 // their rectangle, others where the main camera shows them; with "at" a tap presses that point of the
-// object's picture (0 to 1 across its drawn box, from the top left, as a drawing is measured). "hold" keeps the pointer down at a point of
-// the viewport (0 to 1 from the bottom left) until a trace line holds the text. "waitFor" waits for such
-// a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes down on
-// the next stroke's start point, follows its points at most 0.1 world units a frame and lifts, until no
-// stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen to a PNG file
-// (nothing without a drawing backend). "type" taps a field and types the text into it, the text of a setting ("group/key", read when the
-// script loads; one that is not set refuses the script), or the product of
-// the whole numbers the texts at the "product" paths show (a grown-up's answer to the gate). "include"
-// puts the steps of another script file, named from this one's folder, in its place. A step that times out
-// fails the script, which then stops.
+// object's picture (0 to 1 across its drawn box, from the top left, as a drawing is measured). A drag
+// ends at the viewport point "to" (0 to 1 from the bottom left) or where the object at "onto" is pressed.
+// "hold" keeps the pointer down at a viewport point until a trace line holds the text. "waitFor" waits
+// for such a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes
+// down on the next stroke's start point, follows its points at most 0.1 world units a frame and lifts,
+// until no stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen
+// to a PNG file (nothing without a drawing backend). "type" taps a field and types into it the text, the
+// text of a setting ("group/key", read when the script loads; one that is not set refuses the script), or
+// the product of the whole numbers the texts at the "product" paths show (a grown-up's answer to the
+// gate). "include" puts the steps of another script file, named from this one's folder, in its place. A
+// step that times out fails the script, which then stops.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -74,8 +77,9 @@ public:
     /// What failed ("step 4 (tap ...): timed out"); empty while nothing did.
     const std::string& Failure() const { return failure_; }
 
-    /// The object at the path, as "tap" finds it (see the top of this file); null when there is none.
-    static engine::SceneObject* FindObject(engine::World& world, const std::string& path, const engine::Json& with);
+    /// The `nth` object at the path, as "tap" finds it (see the top of this file); null when there is none.
+    static engine::SceneObject* FindObject(engine::World& world, const std::string& path, const engine::Json& with,
+                                           int nth = 1);
     /// Where a pointer presses the object: its rectangle's centre on screen, else where the main camera
     /// shows its position.
     static engine::Vector2 PressPoint(const engine::SceneObject& object);
@@ -89,6 +93,8 @@ private:
         std::string text;   // the path, the trace text or the file
         engine::Json with;  // "tap" and "drag": the child texts to match; "type": the factors' paths
         std::string typed;  // "type": the text
+        std::string onto;   // "drag": the path of the object it ends on
+        int nth = 1;        // "tap" and "drag": which of the matches, in hierarchy order
         engine::Vector2 point;
         std::optional<engine::Vector2> at; // "tap": a point of the object's picture
         int frames = 0;     // "wait": frames to wait; else the timeout
@@ -112,7 +118,7 @@ private:
     std::size_t next_ = 0;
     int frame_ = 0;   // frames spent in the current step
     int phase_ = 0;   // where a press is within its step
-    engine::Vector2 from_;
+    engine::Vector2 from_, to_;
     std::vector<engine::Vector3> stroke_; // "trace": the stroke being traced, in world points
     std::size_t segment_ = 0;
     int segmentFrame_ = 0;

@@ -135,7 +135,9 @@ TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
                           Case{R"js({"steps": [{"type": "Field"}]})js", "needs \"text\", \"setting\" or \"product\""},
                           Case{R"js({"steps": [{"type": "Field", "setting": "teacherMenu/unsetKey"}]})js", "names a setting"},
                           Case{R"js({"steps": [{"type": "Field", "product": "A"}]})js", "paths of the texts"},
-                          Case{R"js({"steps": [{"include": "no-such-script.json"}]})js", "cannot read"}}) {
+                          Case{R"js({"steps": [{"include": "no-such-script.json"}]})js", "cannot read"},
+                          Case{R"js({"steps": [{"tap": "Board/*", "nth": 0}]})js", "counts the matches from 1"},
+                          Case{R"js({"steps": [{"drag": "Board/Card"}]})js", "or \"onto\""}}) {
         std::string why;
         EXPECT_EQ(app::ScriptedInput::FromJson(engine::Json::parse(c.text), world.world(), world.input(), why), nullptr);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text << ": " << why;

@@ -1,5 +1,9 @@
 // Scene and template files: round trip, references by id, problems reported with file and path, single-mode
 // scene loading and templates by name.
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/physics/Colliders2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/PersistentCall.h"
@@ -367,4 +371,37 @@ TEST(SceneFile, DrawingSettingsSurviveInstantiate) {
     auto* cloneImage = clone->Find("Picture")->GetComponent<engine::Image>();
     EXPECT_EQ(cloneImage->GetColor(), engine::Color(0, 0, 1, 0.5f));
     EXPECT_FLOAT_EQ(cloneImage->FillAmount(), 0.25f);
+}
+
+// A copied template keeps how its bodies move, the outlines they collide with and the controller its
+// animator plays: without them a copied card stands still and a copied wheel falls off the screen.
+TEST(SceneFile, BodiesOutlinesAndAnimatorsSurviveInstantiate) {
+    TestWorld w;
+    auto* original = w.Create("Wheel");
+    auto* body = original->AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    body->SetGravityScale(0);
+    body->SetMass(3);
+    body->SetConstraints(engine::kFreezePosition);
+    const std::vector<engine::Vector2> outline{{0, 0}, {1, 0}, {0, 1}};
+    original->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+    auto* rim = w.Create("Rim", original);
+    rim->AddComponent<engine::EdgeCollider2D>()->SetPoints({{-1, 0}, {1, 0}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"spin", engine::StringToHash("spin"), engine::AnimatorControllerParameterType::Trigger});
+    original->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+
+    auto* clone = engine::Instantiate(original);
+    auto* cloneBody = clone->GetComponent<engine::Rigidbody2D>();
+    EXPECT_EQ(cloneBody->BodyType(), engine::RigidbodyType2D::Kinematic);
+    EXPECT_EQ(cloneBody->GravityScale(), 0);
+    EXPECT_EQ(cloneBody->Mass(), 3);
+    EXPECT_EQ(cloneBody->Constraints(), engine::kFreezePosition);
+    EXPECT_EQ(clone->GetComponent<engine::PolygonCollider2D>()->Points(), outline);
+    EXPECT_EQ(clone->Find("Rim")->GetComponent<engine::EdgeCollider2D>()->Points().size(), 2u);
+    auto* animator = clone->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->RuntimeAnimatorController(), controller);
+    w.ClearLog();
+    animator->SetTrigger("spin");
+    EXPECT_EQ(w.CountLog(engine::LogType::Warning), 0);
 }

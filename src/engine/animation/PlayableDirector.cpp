@@ -163,7 +163,7 @@ ZS_REFLECT(engine::PlayableDirector) {
     type.Base<engine::Behaviour>()
         .Field("playOnAwake", &D::playOnAwake)
         .Field("extrapolationMode", &D::extrapolationMode)
-        .Property("PlayableAsset", &D::PlayableAsset, &D::SetPlayableAsset)
+        .SerializedProperty("PlayableAsset", &D::PlayableAsset, &D::SetPlayableAsset)
         .Property("Time", &D::Time, &D::SetTime)
         .Property("Duration", &D::Duration)
         .Property("State", &D::State)

@@ -266,7 +266,7 @@ ZS_REFLECT(engine::Collider) {
 
 ZS_REFLECT(engine::BoxCollider) {
     using engine::BoxCollider;
-    type.Base<engine::Collider>().Property("Size", &BoxCollider::Size, &BoxCollider::SetSize);
+    type.Base<engine::Collider>().SerializedProperty("Size", &BoxCollider::Size, &BoxCollider::SetSize);
 }
 
 ZS_REFLECT(engine::SphereCollider) {

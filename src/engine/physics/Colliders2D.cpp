@@ -177,7 +177,7 @@ ZS_REFLECT(engine::PolygonCollider2D) {
     using engine::PolygonCollider2D;
     type.Base<engine::Collider2D>()
         .Property("PathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
-        .Property("Points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
+        .SerializedProperty("Points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
         .Property("Paths", &PolygonCollider2D::Paths)
         .Method("GetPath", &PolygonCollider2D::GetPath)
         .Method("SetPath", &PolygonCollider2D::SetPath)
@@ -187,7 +187,7 @@ ZS_REFLECT(engine::PolygonCollider2D) {
 ZS_REFLECT(engine::EdgeCollider2D) {
     using engine::EdgeCollider2D;
     type.Base<engine::Collider2D>()
-        .Property("Points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
+        .SerializedProperty("Points", &EdgeCollider2D::Points, &EdgeCollider2D::SetPoints)
         .Property("PointCount", &EdgeCollider2D::PointCount)
         .Property("EdgeCount", &EdgeCollider2D::EdgeCount);
 }

@@ -303,7 +303,7 @@ ZS_REFLECT(engine::WheelJoint2D) {
     type.Base<engine::Joint2D>()
         .Property("Suspension", &WheelJoint2D::Suspension, &WheelJoint2D::SetSuspension)
         .Property("Motor", &WheelJoint2D::Motor, &WheelJoint2D::SetMotor)
-        .Property("UseMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
+        .SerializedProperty("UseMotor", &WheelJoint2D::UseMotor, &WheelJoint2D::SetUseMotor)
         .Property("JointSpeed", &WheelJoint2D::JointSpeed);
 }
 

@@ -141,7 +141,7 @@ ZS_REFLECT(engine::ForceMode) {
 ZS_REFLECT(engine::Rigidbody) {
     using engine::Rigidbody;
     type.Base<engine::Behaviour>()
-        .Property("Mass", &Rigidbody::Mass, &Rigidbody::SetMass)
+        .SerializedProperty("Mass", &Rigidbody::Mass, &Rigidbody::SetMass)
         .Property("IsKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic)
         .Property("UseGravity", &Rigidbody::UseGravity, &Rigidbody::SetUseGravity)
         .Property("Drag", &Rigidbody::Drag, &Rigidbody::SetDrag)

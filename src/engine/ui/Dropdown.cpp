@@ -67,7 +67,7 @@ ZS_REFLECT(engine::Dropdown) {
     using engine::Dropdown;
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Dropdown::onValueChanged)
-        .Property("Options", &Dropdown::Options, &Dropdown::SetOptions)
+        .SerializedProperty("Options", &Dropdown::Options, &Dropdown::SetOptions)
         .Property("Value", &Dropdown::Value, &Dropdown::SetValue)
         .Property("CaptionText", [](Dropdown& d) { return std::string(d.CaptionText()); })
         .Property("IsExpanded", &Dropdown::IsExpanded)

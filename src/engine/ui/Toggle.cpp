@@ -39,7 +39,7 @@ ZS_REFLECT(engine::Toggle) {
     using engine::Toggle;
     type.Base<engine::Selectable>()
         .Field("onValueChanged", &Toggle::onValueChanged)
-        .Property("IsOn", &Toggle::IsOn, &Toggle::SetIsOn)
+        .SerializedProperty("IsOn", &Toggle::IsOn, &Toggle::SetIsOn)
         .SerializedProperty("Graphic", &Toggle::CheckGraphic, &Toggle::SetCheckGraphic)
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }

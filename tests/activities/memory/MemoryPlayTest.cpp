@@ -13,6 +13,7 @@
 
 #include "engine/image/Sprite.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/transform/Transform.h"
@@ -64,8 +65,10 @@ struct Play : testing_support::ActivityHarness {
         Tap(b->Owner());
         ASSERT_TRUE(world().StepUntil([&] { return logic->TapCount() == 0; }, 10));
     }
+    /// Nor warnings: a card whose animator lost its controller only warns, and then stands still.
     void ExpectNoErrors() {
-        for (const auto& e : world().Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
+        for (const auto& e : world().Log())
+            EXPECT_TRUE(e.type != engine::LogType::Error && e.type != engine::LogType::Warning) << e.message;
     }
 };
 
@@ -102,6 +105,10 @@ TEST(MemoryPlay, TheAnimalPairsArePlayedByTappingToTheStar) {
         SCOPED_TRACE(word);
         p.Turn(pairs[word][0], pairs[word][1]);
         EXPECT_EQ(p.logic->targetConcept, word);
+        // The pair's word is said, and the cards played their turn-over.
+        auto* said = p.Find("Sounds/Word")->GetComponent<engine::AudioSource>();
+        ASSERT_TRUE(said->Clip());
+        EXPECT_EQ(said->Clip()->Name(), std::string("Word_") + word);
         EXPECT_FALSE(pairs[word][0]->Owner()->ActiveSelf());
     }
     EXPECT_EQ(p.logic->remainingCards, 0);

@@ -267,7 +267,8 @@ void RazedovedaviLogic::OnDropOnGround(engine::SceneObject* sticker) {
     if (!sticker || sticker->IsDestroying()) return;
     if (auto* body = sticker->GetComponentInChildren<engine::Rigidbody2D>(true)) {
         engine::SceneObject* holder = body->Owner();
-        GetWorld()->DestroyImmediate(body);
+        // Deferred: a landing is reported from inside the physics step.
+        GetWorld()->Destroy(body);
         for (auto* collider : holder->GetComponents<engine::PolygonCollider2D>()) collider->SetIsTrigger(true);
     }
 }

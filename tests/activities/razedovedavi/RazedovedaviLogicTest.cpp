@@ -305,6 +305,7 @@ TEST(RazedovedaviStickers, ALandedStickerStopsAndPressesLayerAndOutlineByHandle)
     SceneObject* a = s.Sticker();
     SceneObject* b = s.Sticker();
     s.logic->OnDropOnGround(a);
+    s.w.Step();
     EXPECT_EQ(a->GetComponentInChildren<engine::Rigidbody2D>(), nullptr);
     EXPECT_TRUE(a->GetChild(0)->GetComponent<engine::PolygonCollider2D>()->IsTrigger());
 

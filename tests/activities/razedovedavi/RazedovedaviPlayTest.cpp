@@ -7,6 +7,10 @@
 
 #include "support/ActivityHarness.h"
 
+#include "hub/hive/ActivityItem.h"
+
+#include "widgets/highlight/Outline.h"
+
 #include "behaviours/setters/ImageSetter.h"
 
 #include "foundation/values/StringValue.h"
@@ -36,6 +40,19 @@ struct Play : testing_support::ActivityHarness {
     bool Start(int unit) {
         engine::Screen::SetSize(1600, 900);
         if (!Launch("Razedovedavi", unit)) return false;
+        return Started();
+    }
+    /// As the beehive opens it: a fixed game, unit 0, no parameters.
+    bool StartFromBeehive() {
+        engine::Screen::SetSize(1600, 900);
+        ActivityItem item;
+        item.InteractionCode = "Razedovedavi";
+        launcher().LaunchActivityItem(item);
+        if (!launcher().IsActivityRunning()) return false;
+        world().Step();
+        return Started();
+    }
+    bool Started() {
         logic = Find("Logic")->GetComponent<RazedovedaviLogic>();
         commands = Find("Commands")->GetComponent<VoiceCommandManager>();
         hint = Find("Hint")->GetComponent<RazedovedaviHint>();
@@ -95,6 +112,11 @@ TEST(RazedovedaviPlay, TypedWordsMakeASticker_TheTutorialEnds_AndForwardFinishes
     // The sticker falls and lands on the ground.
     ASSERT_TRUE(p.world().StepUntil([&] { return sticker->GetComponentInChildren<engine::Rigidbody2D>() == nullptr; }, 10));
     EXPECT_LT(sticker->GetChild(0)->GetTransform()->Position().y, -2.0f);
+    // Pressed, it shows its outline.
+    auto* outline = sticker->GetComponentInChildren<ZestLib::Outline>(true);
+    EXPECT_FALSE(outline->Enabled());
+    p.Tap(sticker->GetChild(0));
+    EXPECT_TRUE(outline->Enabled());
 
     p.Say("red cat");
     EXPECT_TRUE(sticker->GetComponent<ColorFlag>()->isSet());
@@ -112,12 +134,19 @@ TEST(RazedovedaviPlay, TypedWordsMakeASticker_TheTutorialEnds_AndForwardFinishes
     p.ExpectNoErrors();
 }
 
-TEST(RazedovedaviPlay, TheSecondUnitOpensTheSameBookAtItsPage) {
+TEST(RazedovedaviPlay, TheSecondUnitOpensTheSameBookAtItsPageAndTheBeehiveAtTheFirst) {
+    {
+        Play p;
+        ASSERT_TRUE(p.Start(2));
+        EXPECT_EQ(p.logic->_panelCount, 2);
+        EXPECT_EQ(p.logic->_currentPanelIndex, 1);
+        EXPECT_FALSE(p.Find("Canvas/Book/Right")->GetComponent<engine::Button>()->Interactable());
+        p.ExpectNoErrors();
+    }
     Play p;
-    ASSERT_TRUE(p.Start(2));
+    ASSERT_TRUE(p.StartFromBeehive());
     EXPECT_EQ(p.logic->_panelCount, 2);
-    EXPECT_EQ(p.logic->_currentPanelIndex, 1);
-    EXPECT_FALSE(p.Find("Canvas/Book/Right")->GetComponent<engine::Button>()->Interactable());
+    EXPECT_EQ(p.logic->_currentPanelIndex, 0);
     p.ExpectNoErrors();
 }
 

@@ -241,16 +241,19 @@ void RazedovedaviLogic::MatchFreeSpeechResult(ZestLib::ListValue* recognizedPhra
     }
 }
 
+void RazedovedaviLogic::BringForward(engine::Transform& t) {
+    _nearestLocalZ -= kDepthStep;
+    engine::Vector3 p = t.LocalPosition();
+    p.z = _nearestLocalZ;
+    t.SetLocalPosition(p);
+}
+
 void RazedovedaviLogic::OnSpawned(engine::SceneObject* sticker) {
     if (!sticker) return;
     for (auto* binding : sticker->GetComponentsInChildren<ZestLib::Binding>(true)) binding->Refresh();
     engine::SceneObject* first = sticker->ChildCount() > 0 ? sticker->GetChild(0) : nullptr;
     if (first) {
-        _nearestLocalZ -= kDepthStep;
-        engine::Transform* t = first->GetTransform();
-        engine::Vector3 p = t->LocalPosition();
-        p.z = _nearestLocalZ;
-        t->SetLocalPosition(p);
+        BringForward(*first->GetTransform());
         if (auto* place = first->GetComponent<RandomizePositionAndRotation>()) place->ResetUsedPositions(_randomPositions);
     }
     engine::Ref<engine::SceneObject> held(sticker);
@@ -275,11 +278,8 @@ void RazedovedaviLogic::OnDropOnGround(engine::SceneObject* sticker) {
 
 void RazedovedaviLogic::OnMouseDownImage(engine::SceneObject* sticker) {
     if (!sticker || sticker->IsDestroying()) return;
-    _nearestLocalZ -= kDepthStep;
     engine::Transform* t = sticker->GetTransform();
-    engine::Vector3 p = t->LocalPosition();
-    p.z = _nearestLocalZ;
-    t->SetLocalPosition(p);
+    BringForward(*t);
     if (_currentSelectedImage.Get() != t) CancelOutline();
     _currentSelectedImage = t;
 }

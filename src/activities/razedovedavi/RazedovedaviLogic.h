@@ -97,6 +97,8 @@ public:
 
 private:
     void LoadParams();
+    /// In front of every sticker so far: the next nearer depth as its local z.
+    void BringForward(engine::Transform& t);
     void ConfigureScrollbar();
     /// The scroller's share of one page; 0 for a book of fewer than two pages.
     float PageStep() const;

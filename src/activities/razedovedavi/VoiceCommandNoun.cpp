@@ -18,12 +18,6 @@
 
 namespace {
 
-engine::SceneObject* ChildNamed(engine::SceneObject& parent, std::string_view name) {
-    for (auto& child : parent.Children())
-        if (child->Name() == name) return child.get();
-    return nullptr;
-}
-
 // The old collider goes at once, so the new one is shaped to the new picture and not merged with it.
 void ShowPicture(engine::SpriteRenderer& renderer, const std::shared_ptr<engine::Sprite>& sprite) {
     engine::SceneObject* holder = renderer.Owner();
@@ -39,9 +33,9 @@ bool VoiceCommandNoun::Apply(engine::SceneObject* target, const SpeechContext*) 
     if (background)
         if (auto* renderer = target->GetComponentInChildren<engine::SpriteRenderer>(true)) ShowPicture(*renderer, background);
     if (foreground)
-        if (auto* front = ChildNamed(*target, "Foreground"))
+        if (auto* front = target->Find("Foreground"))
             if (auto* renderer = front->GetComponentInChildren<engine::SpriteRenderer>(true)) ShowPicture(*renderer, foreground);
-    if (auto* highlight = ChildNamed(*target, Collider2DHighlight::kHighlightName)) {
+    if (auto* highlight = target->Find(Collider2DHighlight::kHighlightName)) {
         GetWorld()->DestroyImmediate(highlight);
         if (auto* drawer = GetWorld()->FindObjectOfType<Collider2DHighlight>()) drawer->CreateHighlight(target);
     }
@@ -51,7 +45,7 @@ bool VoiceCommandNoun::Apply(engine::SceneObject* target, const SpeechContext*) 
             clip = engine::Resources::Load<engine::AudioClip>(soundResource);
         voice->SetClip(std::move(clip));
     }
-    if (auto* sfx = ChildNamed(*target, "Sfx"))
+    if (auto* sfx = target->Find("Sfx"))
         if (auto* source = sfx->GetComponentInChildren<engine::AudioSource>(true)) {
             source->SetClip(soundEffect);
             source->Play();

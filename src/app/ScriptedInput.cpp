@@ -227,6 +227,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
             s.kind = Kind::Type;
             s.text = Text(j, "type");
             s.typed = Text(j, "text");
+            s.submit = j.value("submit", false);
             if (const auto product = j.find("product"); product != j.end()) {
                 if (!product->is_array() || product->empty() ||
                     !std::all_of(product->begin(), product->end(), [](const auto& p) { return p.is_string(); })) {
@@ -323,7 +324,17 @@ bool ScriptedInput::Play(const Step& step) {
             ++phase_;
             return false;
         }
-        if (phase_ == 4) return true;
+        if (phase_ == 4 && step.submit) {
+            input_.SetKey(engine::KeyCode::Return, true);
+            ++phase_;
+            return false;
+        }
+        if (phase_ == 5) {
+            input_.SetKey(engine::KeyCode::Return, false);
+            ++phase_;
+            return false;
+        }
+        if (phase_ >= 4) return true;
         break;
     case Kind::Tap:
     case Kind::Drag: break;

@@ -8,6 +8,7 @@
 //     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
 //     {"drag": "Order/Row/Card 2", "onto": "Order/Place 1"},
 //     {"type": "Teacher Login/Email", "setting": "teacherMenu/demoEmail"},
+//     {"type": "Canvas/Say", "text": "red cat", "submit": true},
 //     {"type": "Login Screens/Gate/Answer", "product": ["Login Screens/Gate/Problem/A", "Login Screens/Gate/Problem/B"]},
 //     {"include": "DemoLogin.json"},
 //     {"tap": "Activity/*/Board", "at": [0.43, 0.35]},
@@ -30,8 +31,9 @@
 // to a PNG file (nothing without a drawing backend). "type" taps a field and types into it the text, the
 // text of a setting ("group/key", read when the script loads; one that is not set refuses the script), or
 // the product of the whole numbers the texts at the "product" paths show (a grown-up's answer to the
-// gate). "include" puts the steps of another script file, named from this one's folder, in its place. A
-// step that times out fails the script, which then stops.
+// gate); with "submit": true, Return is pressed after it. "include" puts the steps of another script
+// file, named from this one's folder, in its place. A step that times out fails the script, which then
+// stops.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -93,6 +95,7 @@ private:
         std::string text;   // the path, the trace text or the file
         engine::Json with;  // "tap" and "drag": the child texts to match; "type": the factors' paths
         std::string typed;  // "type": the text
+        bool submit = false; // "type": Return pressed after it
         std::string onto;   // "drag": the path of the object it ends on
         int nth = 1;        // "tap" and "drag": which of the matches, in hierarchy order
         engine::Vector2 point;

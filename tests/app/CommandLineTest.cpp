@@ -1,10 +1,12 @@
 // The app's command line as a user meets it: the built program run as a child process.
+#include "engine/image/Texture2D.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -154,3 +156,59 @@ TEST_P(ActivityScript, PlaysItsActivityFromTheTeacherMenuToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, ActivityScript, ::testing::ValuesIn(ActivityScripts()),
                          [](const auto& info) { return info.param; });
+
+namespace {
+
+/// The share of the pixels of a band of rows (measured from the top, as a screenshot is viewed) that
+/// pass the test.
+template <class Test>
+double Share(const engine::Texture2D& shot, int fromTop, int toTop, Test test) {
+    const auto pixels = shot.GetPixels32();
+    int passed = 0, all = 0;
+    for (int y = fromTop; y < toTop; ++y)
+        for (int x = 0; x < shot.Width(); ++x, ++all) {
+            // Pixels are stored from the bottom row up.
+            const engine::Color32 c = pixels[static_cast<std::size_t>(shot.Height() - 1 - y) * static_cast<std::size_t>(shot.Width()) + static_cast<std::size_t>(x)];
+            passed += test(c.r, c.g, c.b) ? 1 : 0;
+        }
+    return all ? static_cast<double>(passed) / all : 0;
+}
+
+} // namespace
+
+// The app in a real window (a virtual X display) logs the demo child in, shows the road and captures
+// the screen: the sky, the road and the car are where a child sees them. Coarse checks, not a golden
+// image: the window's pace is the wall clock's, so the car and the scenery stand a little differently
+// from run to run.
+TEST(Window, TheDemoRoadIsDrawnWithSkyRoadAndCar) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const auto home = std::filesystem::temp_directory_path() / ("zs-window-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const auto shot = home / "road.png";
+    std::ofstream(home / "road.json") << R"js({"steps": [{"include": ")js" << ZS_SOURCE_DIR
+                                      << R"js(/content/Demo/DemoLogin.json"}, {"waitFor": "(demo)", "timeout": 1200},
+        {"wait": 600}, {"capture": ")js" << shot.string() << R"js("}, {"wait": 5}]})js";
+    // The display libraries keep some memory to the end of the process; that is theirs, not a leak of ours.
+    const std::string env = "XDG_DATA_HOME=" + Quote((home / "data").string()) + " XDG_CACHE_HOME=" +
+                            Quote((home / "cache").string()) + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' ";
+    const AppRun app = App("--script " + Quote((home / "road.json").string()), env);
+    ASSERT_EQ(app.status, 0) << app.err << app.out;
+    ASSERT_NE((app.out + app.err).find("Window: OpenGL"), std::string::npos) << "no window opened:\n" << app.out << app.err;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto picture = engine::Texture2D::Decode(bytes);
+    ASSERT_NE(picture, nullptr) << "no screenshot at " << shot;
+    const int h = picture->Height();
+    ASSERT_GT(h, 100);
+    // The sky: light, blue over red, between the counters and the hills.
+    EXPECT_GT(Share(*picture, h * 10 / 100, h * 30 / 100, [](int r, int g, int b) { return b > 200 && g > 200 && b >= r; }), 0.1);
+    // The road: a wide band of dark blue-grey a little below the middle.
+    EXPECT_GT(Share(*picture, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 60 && r < 110 && b > r && b - r < 40 && g > 70 && g < 120; }), 0.3);
+    // The car: its red body across the road band, in front of the road (behind it, only its roof shows,
+    // above the band).
+    EXPECT_GT(Share(*picture, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 130 && g < 60 && b < 60; }), 0.02);
+    // The grass below.
+    EXPECT_GT(Share(*picture, h * 66 / 100, h * 70 / 100, [](int r, int g, int b) { return g > r + 20 && g > b + 40; }), 0.5);
+    std::filesystem::remove_all(home);
+}

@@ -238,6 +238,21 @@ TEST_F(MainSession, AStudentsDayEndsAtItsLimitOfTwoWithItsWritesAndUnlocks) {
     // Unit 1's video lesson is a reward marker.
     for (const char* item : {"W1", "P1", "T1", "C1"})
         EXPECT_EQ(world->CountLog(engine::LogType::Log, std::string(item) + "was  unlocked"), 1) << item;
+
+    // Back again the same day: the day's lessons are over, so the road leads straight to the end.
+    const std::size_t second = trace.size();
+    ScreenDriver login{*world, "Login Screens"};
+    world->Steps(5);
+    std::string shown;
+    for (const auto& c : (*world)->FindObject("Login Screens")->Children())
+        if (c->ActiveSelf()) shown += c->Name() + " ";
+    ASSERT_TRUE(login.Shows("ClassCode")) << shown;
+    login.Tap("ClassCode/Go");
+    PickStudent("Mia");
+    const std::string again = DriveToBuilding();
+    EXPECT_TRUE(again.starts_with("EndOfSession_")) << again;
+    for (std::size_t i = second; i < trace.size(); ++i) EXPECT_EQ(trace[i].find("activity started"), std::string::npos) << trace[i];
+    EXPECT_EQ(cloud.Writes(FakeWriteKind::StartedActivity).size(), 2u);
 }
 
 } // namespace

@@ -36,34 +36,48 @@ bool SameText(const engine::Ref<ZestLib::StringValue>& a, const engine::Ref<Zest
 
 } // namespace
 
-bool SortItOutLogic::IsCategory1() const { return SameText(currentItemCategory, category1Name); }
+bool SortItOutLogic::IsCategory1() const {
+    return SameText(currentItemCategory, category1Name);
+}
 
-bool SortItOutLogic::IsCategory2() const { return SameText(currentItemCategory, category2Name); }
+bool SortItOutLogic::IsCategory2() const {
+    return SameText(currentItemCategory, category2Name);
+}
 
 engine::Transform* SortItOutLogic::SlotOf(int category) const {
     const auto& parent = category == 1 ? category1SlotsParent : category2SlotsParent;
     const int index = category == 1 ? category1SlotIndex : category2SlotIndex;
     if (!parent) {
-        engine::Debug::LogError("SortItOutLogic: category " + std::to_string(category) + " has no slots parent", this);
+        engine::Debug::LogError(
+            "SortItOutLogic: category " + std::to_string(category) + " has no slots parent", this);
         return nullptr;
     }
     const int count = parent->ChildCount();
     if (count == 0 || index < 0) {
-        engine::Debug::LogError("SortItOutLogic: " + ZestLib::TransformExtensions::GetFullPath(parent->Owner()) + " has no slot " + std::to_string(index),
-                                this);
+        engine::Debug::LogError(
+            "SortItOutLogic: " + ZestLib::TransformExtensions::GetFullPath(parent->Owner()) +
+                " has no slot " + std::to_string(index),
+            this);
         return nullptr;
     }
     return parent->GetChild(std::min(index, count - 1));
 }
 
-engine::Transform* SortItOutLogic::category1CurrentSlot() const { return SlotOf(1); }
+engine::Transform* SortItOutLogic::category1CurrentSlot() const {
+    return SlotOf(1);
+}
 
-engine::Transform* SortItOutLogic::category2CurrentSlot() const { return SlotOf(2); }
+engine::Transform* SortItOutLogic::category2CurrentSlot() const {
+    return SlotOf(2);
+}
 
-engine::Transform* SortItOutLogic::currentDragTargetLocation() const { return SlotOf(IsCategory1() ? 1 : 2); }
+engine::Transform* SortItOutLogic::currentDragTargetLocation() const {
+    return SlotOf(IsCategory1() ? 1 : 2);
+}
 
 bool SortItOutLogic::IsDragState() const {
-    return std::any_of(dragStates.begin(), dragStates.end(), [](const auto& s) { return s && s->IsActive(); });
+    return std::any_of(dragStates.begin(), dragStates.end(),
+                       [](const auto& s) { return s && s->IsActive(); });
 }
 
 bool SortItOutLogic::IsQuestionSet1AtBorder() const {
@@ -77,7 +91,8 @@ int SortItOutLogic::CurrentCategory() const {
     const auto& text = TextOf(currentItemCategory);
     if (!reportedCategory_ || reportedCategory_ != text.value_or(std::string())) {
         reportedCategory_ = text.value_or(std::string());
-        engine::Debug::LogError(std::string("SortItOutLogic: ") + kNoCategory + " (\"" + *reportedCategory_ + "\")", this);
+        engine::Debug::LogError(
+            std::string("SortItOutLogic: ") + kNoCategory + " (\"" + *reportedCategory_ + "\")", this);
     }
     return 0;
 }
@@ -114,16 +129,20 @@ void SortItOutLogic::HandleNextQuestionLoaded() {
 void SortItOutLogic::HandleNewDragObject(engine::SceneObject* dragObject) {
     auto* origin = dragObject ? dragObject->GetComponentInChildren<ZestLib::DragOrigin>() : nullptr;
     if (!origin) {
-        engine::Debug::LogError("SortItOutLogic: the new drag object " + (dragObject ? ZestLib::TransformExtensions::GetFullPath(dragObject) : std::string("(none)")) +
-                                    " holds no DragOrigin",
-                                this);
+        engine::Debug::LogError(
+            "SortItOutLogic: the new drag object " +
+                (dragObject ? ZestLib::TransformExtensions::GetFullPath(dragObject) : std::string("(none)")) +
+                " holds no DragOrigin",
+            this);
         return;
     }
     _currentDragObject = dragObject;
-    if (std::find(listenedOrigins_.begin(), listenedOrigins_.end(), origin->Id()) != listenedOrigins_.end()) return;
+    if (std::find(listenedOrigins_.begin(), listenedOrigins_.end(), origin->Id()) != listenedOrigins_.end())
+        return;
     listenedOrigins_.push_back(origin->Id());
     origin->onDroppedOnTarget.AddListener(this, [this] { HandleItemSorted(); });
-    origin->onDroppedOffTarget.AddListener(this, [this] { ZestLib::EventExtensions::SafeInvoke(onDragEndedUnsuccessfully); });
+    origin->onDroppedOffTarget.AddListener(
+        this, [this] { ZestLib::EventExtensions::SafeInvoke(onDragEndedUnsuccessfully); });
     origin->onDragStarted.AddListener(this, [this] { ZestLib::EventExtensions::SafeInvoke(onDragStarted); });
 }
 
@@ -135,7 +154,11 @@ void SortItOutLogic::HandleItemSorted() {
     auto* params = origin ? origin->dragParams.Get() : nullptr;
     auto* text = params ? params->Owner()->GetComponentInChildren<ZestLib::StringValue>(true) : nullptr;
     if (!origin || !item || !text || !text->value) {
-        engine::Debug::LogError(std::string("SortItOutLogic: nothing to sort: ") + (!dragObject ? "no drag object" : !origin ? "no DragOrigin" : !item ? "no DragItem" : "no category text"),
+        engine::Debug::LogError(std::string("SortItOutLogic: nothing to sort: ") +
+                                    (!dragObject ? "no drag object"
+                                     : !origin   ? "no DragOrigin"
+                                     : !item     ? "no DragItem"
+                                                 : "no category text"),
                                 this);
         return;
     }
@@ -150,7 +173,8 @@ void SortItOutLogic::HandleItemSorted() {
     }
     int& index = category == 1 ? category1SlotIndex : category2SlotIndex;
     ++index;
-    for (auto [i, parent] : {std::pair{&category1SlotIndex, &category1SlotsParent}, std::pair{&category2SlotIndex, &category2SlotsParent}})
+    for (auto [i, parent] : {std::pair{&category1SlotIndex, &category1SlotsParent},
+                             std::pair{&category2SlotIndex, &category2SlotsParent}})
         *i = std::clamp(*i, 0, std::max(0, *parent ? (*parent)->ChildCount() - 1 : 0));
     GetWorld()->Destroy(dragObject);
     _currentDragObject.Reset();

@@ -44,7 +44,8 @@ struct Sorting {
         current = Text("Current", "animal");
         logic->currentItemCategory = current;
         pictures = w.Create("Pictures", root)->AddComponent<ZestLib::ListValue>();
-        for (int i = 0; i < pictureCount; ++i) w.Create("Picture" + std::to_string(i), pictures->Owner())->AddComponent<ZestLib::StringValue>();
+        for (int i = 0; i < pictureCount; ++i)
+            w.Create("Picture" + std::to_string(i), pictures->Owner())->AddComponent<ZestLib::StringValue>();
         logic->questionSet1 = pictures;
         logic->category1SlotsParent = Row("Basket 1", slotsOf1, -3, slots1);
         logic->category2SlotsParent = Row("Basket 2", slotsOf2, 3, slots2);
@@ -117,7 +118,8 @@ TEST(SortItOut, TheBordersFallAtEachHalfOfThePictures) {
         for (int counter = 0; counter <= 9; ++counter) {
             s.logic->_loadedQuestionCounter = counter;
             const bool border = std::find(c.borders.begin(), c.borders.end(), counter) != c.borders.end();
-            EXPECT_EQ(s.logic->IsQuestionSet1AtBorder(), border) << c.pictures << " pictures, counter " << counter;
+            EXPECT_EQ(s.logic->IsQuestionSet1AtBorder(), border)
+                << c.pictures << " pictures, counter " << counter;
         }
     }
 }
@@ -132,7 +134,8 @@ TEST(SortItOut, PicturesFillTheirRowInOrderAndAFullRowSharesItsLastSlot) {
         placed.push_back(s.Sort("animal"));
         EXPECT_EQ(hint->endPoint, s.slots1[std::min(i, 2)]->GetTransform()->Position()) << "picture " << i;
     }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(placed[i]->GetTransform()->Parent(), s.slots1[std::min(i, 2)]->GetTransform()) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(placed[i]->GetTransform()->Parent(), s.slots1[std::min(i, 2)]->GetTransform()) << i;
     EXPECT_EQ(placed[3]->GetTransform()->LocalPosition(), engine::Vector3{});
     EXPECT_EQ(s.logic->category1SlotIndex, 2);
 
@@ -141,7 +144,8 @@ TEST(SortItOut, PicturesFillTheirRowInOrderAndAFullRowSharesItsLastSlot) {
     EXPECT_EQ(stray->GetTransform()->Parent(), s.slots2[0]->GetTransform());
     EXPECT_EQ(s.logic->category2SlotIndex, 1);
     EXPECT_EQ(s.sorted, 5);
-    for (int i = 0; i < s.root->ChildCount(); ++i) EXPECT_NE(s.root->GetChild(i)->Name(), "Picture") << "the drag objects are gone";
+    for (int i = 0; i < s.root->ChildCount(); ++i)
+        EXPECT_NE(s.root->GetChild(i)->Name(), "Picture") << "the drag objects are gone";
 }
 
 TEST(SortItOut, ARowWithoutSlotsKeepsThePictureWhereItWasDroppedAndStillTellsTheSort) {

@@ -199,7 +199,9 @@ void SortItOutLogicOld::SendHoneyReward() {
 
 void SortItOutLogicOld::SetDragItemParent(engine::Transform* item) {
     engine::Transform* position = GetCurrentTargetPosition();
-    if (item && position && position->ChildCount() == 0) item->SetParent(position);
+    // A position's own outline draws its lines on children of its own: only a picture fills it.
+    if (item && position && !position->Owner()->GetComponentInChildren<ZestLib::DragItem>(true))
+        item->SetParent(position);
 }
 
 void SortItOutLogicOld::DestroyDragItem() {

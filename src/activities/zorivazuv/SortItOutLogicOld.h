@@ -79,6 +79,7 @@ public:
     void SetDragComplete();
     /// Honey for a phrase question the child solved alone.
     void SendHoneyReward();
+    /// Puts the item under the current position while that holds no picture (a DragItem) yet.
     void SetDragItemParent(engine::Transform* item);
     void DestroyDragItem();
     void DestroyDragTarget(engine::Transform* parent);

@@ -223,3 +223,16 @@ TEST(SortItOutOld, ShortListsAreNamedOnceAtStartAndWhatReachesPastThemDoesNothin
 }
 
 } // namespace
+
+TEST(SortItOutOld, APositionTakesOnePictureWhateverElseItHolds) {
+    OldSorting s; // each position already holds its outline's object
+    s.questions->SetIndex(3);
+    SceneObject* first = s.w.Create("First", s.root);
+    first->AddComponent<ZestLib::DragItem>();
+    SceneObject* second = s.w.Create("Second", s.root);
+    second->AddComponent<ZestLib::DragItem>();
+    s.logic->SetDragItemParent(first->GetTransform());
+    s.logic->SetDragItemParent(second->GetTransform());
+    EXPECT_EQ(first->GetTransform()->Parent(), s.logic->TargetPositions[3].Get());
+    EXPECT_EQ(second->GetTransform()->Parent(), s.root->GetTransform());
+}

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +254,51 @@ TEST_F(MainSession, AStudentsDayEndsAtItsLimitOfTwoWithItsWritesAndUnlocks) {
     EXPECT_TRUE(again.starts_with("EndOfSession_")) << again;
     for (std::size_t i = second; i < trace.size(); ++i) EXPECT_EQ(trace[i].find("activity started"), std::string::npos) << trace[i];
     EXPECT_EQ(cloud.Writes(FakeWriteKind::StartedActivity).size(), 2u);
+}
+
+// The app closed after one activity while the service was down: started again on the same data folder,
+// the student's road starts at the exit of the building just played, the next building is the next
+// lesson, and the writes kept on the device reach the service.
+TEST_F(MainSession, ARestartAfterOneActivityResumesAtThatBuildingsExitAndTheQueueDelivers) {
+    constexpr int kMia = 52;
+    cloud.AddStudent({kMia, "Mia", "123"});
+    cloud.AddClass({9, "room9", "Room 9", "K9-MWP", "Ms K", {kMia}});
+    cloud.SetUsageLimit(kMia, R"({"DailyActivityLimit":3})");
+    LogInClass("room9", "Mia");
+    cloud.Fault("POST", "/started-activity*", testing_support::FakeFault::HttpError(503, "down"));
+    EXPECT_EQ(DriveToBuilding(), "Thumb_U1_HelloSong");
+    TapBuilding();
+    EXPECT_EQ(FinishActivity(), "VideoLesson 1");
+    world->Steps(30);
+    EXPECT_TRUE(cloud.Writes(FakeWriteKind::StartedActivity).empty());
+
+    // The app goes; it comes back on the same folder with the service up again.
+    const std::filesystem::path folder = world->ReleaseFolder();
+    world.reset();
+    cloud.ClearFaults();
+    world = std::make_unique<testing_support::TestWorld>(folder);
+    StartApp();
+    // The student's session was kept: the app goes back to her road without a login.
+    ASSERT_TRUE(world->StepUntil([&] { return Road() && Road()->CurrentCar(); }, 20)) << Joined();
+    const ::Building* played = nullptr;
+    for (auto* b : Road()->Owner()->GetComponentsInChildren<::Building>())
+        if (b->BuildingName() == "Thumb_U1_HelloSong") played = b;
+    ASSERT_NE(played, nullptr) << "the road does not start at the building just played";
+    ASSERT_TRUE(played->Exit.Get());
+    const auto* car = Road()->CurrentCar();
+    EXPECT_NEAR(car->Owner()->GetTransform()->Position().x, played->Exit->Position().x, 3.0f);
+
+    ASSERT_TRUE(world->StepUntil([&] { return cloud.Writes(FakeWriteKind::CompletedActivity).size() == 1; }, 20)) << [&] {
+        std::string out;
+        for (const auto& r : cloud.Journal()) out += r.method + " " + r.path + "\n";
+        return out;
+    }();
+    const auto started = cloud.Writes(FakeWriteKind::StartedActivity);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].Json()["ActivityID"], "60666ec4-e062-5da5-bc95-e3ba42c74f93");
+    DriveToBuilding();
+    TapBuilding();
+    EXPECT_EQ(FinishActivity(), "ColorABookPage 1");
 }
 
 } // namespace

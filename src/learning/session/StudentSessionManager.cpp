@@ -6,6 +6,7 @@
 #include "foundation/toasts/ToastManager.h"
 #include "learning/course/CourseConfigSettings.h"
 #include "learning/course/CourseManager.h"
+#include "learning/service/CommunicationWriter.h"
 #include "learning/session/SessionStore.h"
 #include "learning/wire/WireText.h"
 
@@ -48,6 +49,8 @@ void StudentSessionManager::Awake() {
     if (session_) {
         RefreshSessionExpiration();
         SkipPassedActivities();
+        // Writes an earlier run could not send go out now, not only after this session's next write.
+        Internal::CommunicationWriter::Instance();
     }
 }
 

@@ -163,6 +163,17 @@ TEST(VaduverEzuvuvo, ChargeGrowsWithTheHoldAndSquashesTheBlockToHalf) {
     EXPECT_FLOAT_EQ(j.startBlock->GetTransform()->LocalScale().y, 0.5f);
     EXPECT_FLOAT_EQ(j.startBlock->GetTransform()->Position().y, 0.25f);
 
+    // A new game while squashed starts on a block of its first size.
+    {
+        Jump k;
+        k.Begin();
+        k.game->StartCharge();
+        k.w.Steps(60, 0.01);
+        k.game->Reset();
+        EXPECT_FLOAT_EQ(k.startBlock->GetTransform()->LocalScale().y, 1);
+        EXPECT_FLOAT_EQ(k.startBlock->GetTransform()->Position().y, 0.5f);
+    }
+
     // The release springs the block back over half a second.
     j.game->ReleaseCharge();
     EXPECT_FALSE(j.game->IsLanded());
@@ -329,10 +340,11 @@ TEST(VaduverEzuvuvo, AContactAboveTheMarkEndsTheGameOnce) {
     j.game->StartCharge();
     EXPECT_FALSE(j.game->IsCharging());
 
-    // A new game lets it move again.
+    // A new game lets it move again, its colliders back on after the leap that ended the last one.
     j.game->Reset();
     EXPECT_FALSE(j.game->IsGameOver());
     EXPECT_FALSE(j.body->IsKinematic());
+    EXPECT_TRUE(j.characterObject->GetComponent<engine::BoxCollider>()->Enabled());
     j.game->StartCharge();
     EXPECT_TRUE(j.game->IsCharging());
 }

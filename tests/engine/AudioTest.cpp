@@ -230,8 +230,8 @@ TEST(Audio, ClipsAndMixerGroupsLoadAsResourcesAndMixersAreShared) {
     using engine::reflect::TypeOf;
     auto named = engine::reflect::FromValue<std::shared_ptr<AudioClip>>(TypeOf<AudioClip>()->FromJson(Json("sound/A")));
     w.ClearLog();
-    EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json("sound/Z")).IsNone());
-    EXPECT_EQ(w.CountLog(LogType::Warning, "sound/Z"), 1);
+    EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json("sound/Nothing")).IsNone());
+    EXPECT_EQ(w.CountLog(LogType::Warning, "sound/Nothing"), 1);
     EXPECT_TRUE(TypeOf<AudioClip>()->FromJson(Json()).IsNone());
     EXPECT_THROW(TypeOf<AudioMixerGroup>()->FromJson(Json(3)), engine::reflect::ConversionError);
     ASSERT_TRUE(named);

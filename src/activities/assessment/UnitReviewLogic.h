@@ -86,10 +86,9 @@ public:
     std::vector<ZestLib::TupleValue*> WrongQuestions() const;
     const assessment::RepeatingPrompt& Prompt() const { return prompt_; }
 
-    /// The records as they arrive from either source (public for the tests of the flow).
-    void ReceiveEncounters(const std::vector<ZestLib::CompleteEncounter>& records);
-
 private:
+    /// The records as they arrive from either source.
+    void ReceiveEncounters(const std::vector<ZestLib::CompleteEncounter>& records);
     void OnReadFailed(const std::string& error);
     std::vector<ZestLib::CompleteEncounter> RecordsOf(ZestLib::TupleValue* question) const;
 

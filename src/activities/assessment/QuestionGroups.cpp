@@ -6,6 +6,7 @@
 #include "scripting/conditions/Block.h"
 #include "scripting/statemachine/StateMachine.h"
 
+#include "foundation/values/GuidValue.h"
 #include "foundation/values/ListValue.h"
 #include "foundation/values/StringValue.h"
 #include "foundation/values/TupleValue.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/transform/Transform.h"
 
 namespace assessment {
 
@@ -53,6 +55,18 @@ ZestLib::TupleValue* QuestionGroups::QuestionAt(int priorityIndex, int questionI
 
 ZestLib::ValueBase* Member(ZestLib::TupleValue* question, std::string_view key) {
     return question ? question->GetChild(std::string(key)) : nullptr;
+}
+
+engine::Guid EncounterID(ZestLib::TupleValue* question) {
+    ZestLib::ValueBase* id = Member(question, "EncounterID");
+    if (auto* guid = dynamic_cast<ZestLib::GuidValue*>(id)) return guid->value.ToGuid();
+    if (auto* text = dynamic_cast<ZestLib::StringValue*>(id)) return ZestLib::GuidUtility::TryParse(text->value.value_or("")).value_or(engine::Guid{});
+    return {};
+}
+
+engine::SceneObject* ObjectOf(const engine::Ref<engine::Transform>& transform) {
+    auto* t = transform.Get();
+    return t ? t->Owner() : nullptr;
 }
 
 std::string Text(ZestLib::TupleValue* question, std::string_view key) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/reflect/Guid.h"
 
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 namespace engine {
 class Behaviour;
 class SceneObject;
+class Transform;
 } // namespace engine
 
 namespace ZestLib {
@@ -45,6 +47,11 @@ private:
     std::map<int, Group> groups_;
     std::vector<int> priorities_;
 };
+
+/// The question's "EncounterID" as a GUID: text that is no GUID gives the empty one.
+engine::Guid EncounterID(ZestLib::TupleValue* question);
+/// The object of a transform reference, or null.
+engine::SceneObject* ObjectOf(const engine::Ref<engine::Transform>& transform);
 
 /// A question member's text: the StringValue child of that name, or empty.
 std::string Text(ZestLib::TupleValue* question, std::string_view key);

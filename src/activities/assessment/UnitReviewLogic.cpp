@@ -13,7 +13,7 @@
 
 #include "scripting/conditions/Block.h"
 
-#include "foundation/values/GuidValue.h"
+#include "foundation/helpers/Unicode.h"
 #include "foundation/values/IntValue.h"
 #include "foundation/values/ListValue.h"
 #include "foundation/values/ResourceValue.h"
@@ -28,29 +28,13 @@
 #include "engine/transform/Transform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace {
 
-engine::SceneObject* ObjectOf(const engine::Ref<engine::Transform>& transform) {
-    auto* t = transform.Get();
-    return t ? t->Owner() : nullptr;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-/// The question's "EncounterID" text read as a GUID (empty when it is none).
-ZestLib::Guid EncounterOf(ZestLib::TupleValue* question) {
-    ZestLib::ValueBase* id = assessment::Member(question, "EncounterID");
-    if (auto* guid = dynamic_cast<ZestLib::GuidValue*>(id)) return guid->value.ToGuid();
-    if (auto* text = dynamic_cast<ZestLib::StringValue*>(id)) return ZestLib::GuidUtility::TryParse(text->value.value_or("")).value_or(ZestLib::Guid{});
-    return {};
-}
+using assessment::EncounterID;
+using assessment::ObjectOf;
+using ZestLib::Internal::EqualsIgnoreCase;
 
 bool MarkedWrong(ZestLib::TupleValue* question) {
     auto* result = dynamic_cast<ZestLib::IntValue*>(assessment::Member(question, "Result"));
@@ -65,7 +49,7 @@ std::string CorrectImageName(ZestLib::TupleValue* question) {
     if (items.empty()) return {};
     auto* first = dynamic_cast<ZestLib::TupleValue*>(items.front());
     auto* image = dynamic_cast<ZestLib::ImageValue*>(assessment::Member(first, "Image"));
-    if (!image || !EqualsIgnoringCase(assessment::Text(first, "SkillConcept"), assessment::Text(question, "SkillConcept"))) return {};
+    if (!image || !EqualsIgnoreCase(assessment::Text(first, "SkillConcept"), assessment::Text(question, "SkillConcept"))) return {};
     return image->Address();
 }
 
@@ -170,7 +154,7 @@ const assessment::QuestionGroups::Group* UnitReviewLogic::CurrentSection() { ret
 ZestLib::TupleValue* UnitReviewLogic::CurrentQuestion() { return _sectionGroups.QuestionAt(_priorityIndex, _questionIndex); }
 
 std::vector<ZestLib::CompleteEncounter> UnitReviewLogic::RecordsOf(ZestLib::TupleValue* question) const {
-    const ZestLib::Guid id = EncounterOf(question);
+    const ZestLib::Guid id = EncounterID(question);
     std::vector<ZestLib::CompleteEncounter> out;
     for (const auto& record : _completeQuestions)
         if (record.EncounterID == id) out.push_back(record);
@@ -210,7 +194,7 @@ bool UnitReviewLogic::SkipCurrentQuestion() {
     const auto records = RecordsOf(question);
     if (records.empty()) return false;
     if (std::all_of(records.begin(), records.end(), [](const ZestLib::CompleteEncounter& r) { return r.Result == 1; })) {
-        engine::Debug::Log("remove " + EncounterOf(question).ToString() + " : " + assessment::Text(question, "SkillConcept") + ":", this);
+        engine::Debug::Log("remove " + EncounterID(question).ToString() + " : " + assessment::Text(question, "SkillConcept") + ":", this);
         return true;
     }
     return false;
@@ -226,7 +210,7 @@ void UnitReviewLogic::NextQuestion() {
     }
     engine::SceneObject* cards = ObjectOf(QuestionCards);
     if (auto* judge = cards ? cards->GetComponent<ZestLib::Question>() : nullptr) judge->correctConcept = assessment::Text(question, "SkillConcept");
-    if (cards && EqualsIgnoringCase(assessment::Text(question, "SkillType"), UnitTestLogic::LettersType)) {
+    if (cards && EqualsIgnoreCase(assessment::Text(question, "SkillType"), UnitTestLogic::LettersType)) {
         for (const auto& card : cards->Children())
             if (auto* letter = card->Find("LetterCard/Letter"))
                 if (auto* renderer = letter->GetComponent<engine::Renderer>()) renderer->SetEnabled(true);
@@ -247,11 +231,15 @@ void UnitReviewLogic::RequeueQuestion() {
 
 bool UnitReviewLogic::IsQuestionEnd() {
     const auto* group = CurrentSection();
-    if (group && _questionIndex + 1 < static_cast<int>(group->size())) {
+    if (!group) {
+        // Past the last group: nothing moves, and the pass's end is IsSectionEnd's to tell.
+        engine::Debug::LogError("UnitReviewLogic: IsQuestionEnd without a current group", this);
+        return true;
+    }
+    if (_questionIndex + 1 < static_cast<int>(group->size())) {
         ++_questionIndex;
         return false;
     }
-    if (!group) engine::Debug::LogError("UnitReviewLogic: IsQuestionEnd without a current group", this);
     ++_priorityIndex;
     _questionIndex = 0;
     return true;

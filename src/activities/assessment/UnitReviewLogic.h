@@ -58,6 +58,7 @@ public:
     void NextQuestion();
     void CardIsReady();
     void RequeueQuestion();
+    /// Without a current group: an error, nothing moves, true.
     bool IsQuestionEnd();
     bool IsSectionEnd();
     void CelebrationSetup();

@@ -7,7 +7,6 @@
 #include "scripting/conditions/Block.h"
 #include "scripting/templates/TemplateBinding.h"
 
-#include "foundation/values/GuidValue.h"
 #include "foundation/values/ListValue.h"
 #include "foundation/values/ResourceValue.h"
 #include "foundation/values/StringValue.h"
@@ -20,14 +19,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/transform/Transform.h"
 
-namespace {
-
-engine::SceneObject* ObjectOf(const engine::Ref<engine::Transform>& transform) {
-    auto* t = transform.Get();
-    return t ? t->Owner() : nullptr;
-}
-
-} // namespace
+using assessment::ObjectOf;
 
 int UnitTestLogic::GetTupleValuePriority(ZestLib::TupleValue* question) {
     const std::string type = assessment::Text(question, "SkillType");
@@ -54,13 +46,7 @@ const assessment::QuestionGroups::Group* UnitTestLogic::CurrentSection() { retur
 
 ZestLib::TupleValue* UnitTestLogic::CurrentQuestion() { return _sectionGroups.QuestionAt(_priorityIndex, _questionIndex); }
 
-ZestLib::Guid UnitTestLogic::CurrentEncounterID() {
-    ZestLib::ValueBase* id = assessment::Member(CurrentQuestion(), "EncounterID");
-    if (auto* guid = dynamic_cast<ZestLib::GuidValue*>(id)) return guid->value.ToGuid();
-    // Text that is no GUID gives the empty one.
-    if (auto* text = dynamic_cast<ZestLib::StringValue*>(id)) return ZestLib::GuidUtility::TryParse(text->value.value_or("")).value_or(ZestLib::Guid{});
-    return {};
-}
+ZestLib::Guid UnitTestLogic::CurrentEncounterID() { return assessment::EncounterID(CurrentQuestion()); }
 
 std::string UnitTestLogic::CurrentQuestionType() { return assessment::Text(CurrentQuestion(), "SkillType"); }
 std::string UnitTestLogic::CurrentQuestionConcept() { return assessment::Text(CurrentQuestion(), "SkillConcept"); }

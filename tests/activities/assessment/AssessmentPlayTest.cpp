@@ -10,8 +10,6 @@
 #include "learning/course/CourseRecords.h"
 #include "learning/service/LocalData.h"
 
-#include "foundation/values/StringValue.h"
-
 #include "engine/text/TextMesh.h"
 #include "engine/transform/Transform.h"
 
@@ -27,7 +25,8 @@ using testing_support::FakeWriteKind;
 namespace {
 
 struct Play : testing_support::ActivityHarness {
-    /// The answer cards shown now, by the concept each one holds, once the row has popped in.
+    /// The answer cards shown now, by the concept each one's label holds (as scripts find them), once the
+    /// row has popped in.
     std::map<std::string, SceneObject*> Cards(std::size_t count) {
         std::map<std::string, SceneObject*> out;
         auto collect = [&] {
@@ -36,7 +35,7 @@ struct Play : testing_support::ActivityHarness {
             if (!row) return false;
             for (const auto& card : row->Children())
                 if (!card->IsDestroying() && card->ActiveInHierarchy())
-                    out[card->Find("SkillConcept")->GetComponent<ZestLib::StringValue>()->value.value_or("")] = card.get();
+                    out[card->Find("Label")->GetComponent<engine::TextMesh>()->GetText()] = card.get();
             return out.size() == count;
         };
         EXPECT_TRUE(world().StepUntil(collect)) << "cards: " << out.size();

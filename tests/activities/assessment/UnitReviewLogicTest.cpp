@@ -20,6 +20,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/transform/Transform.h"
 
+#include "activities/assessment/Celebrations.h"
 #include "support/FakeCloud.h"
 #include "support/TestWorld.h"
 
@@ -278,13 +279,7 @@ TEST(UnitReviewLogic, CelebrationsCountModuloTheCharactersAndThePromptPausesFour
     Scene s;
     s.Receive({R(kE1, 0)});
     std::vector<int> shown;
-    for (int i = 0; i < 5; ++i) {
-        for (const auto& c : s.characters->Children()) c->SetActive(false);
-        s.logic->CelebrationSetup();
-        int active = 0;
-        for (const auto& c : s.characters->Children()) active += c->ActiveSelf() ? 1 : 0;
-        shown.push_back(active);
-    }
+    for (int i = 0; i < 5; ++i) shown.push_back(assessment_testing::ShownBy(s.characters, [&] { s.logic->CelebrationSetup(); }));
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 0, 1}));
 
     for (float seconds : {1.f, 2.f}) {

@@ -19,6 +19,7 @@
 #include "engine/text/TextMesh.h"
 #include "engine/transform/Transform.h"
 
+#include "activities/assessment/Celebrations.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -277,11 +278,7 @@ TEST(UnitTestLogic, CelebrationsShowOneMoreCharacterEachTimeAndStartAgain) {
     s.Load(engine::Json::array({Question("Vocabulary_Identify", "cat")}));
     std::vector<int> shown;
     for (int i = 0; i < 5; ++i) {
-        for (const auto& c : s.characters->Children()) c->SetActive(false);
-        s.logic->CelebrationSetup();
-        int active = 0;
-        for (const auto& c : s.characters->Children()) active += c->ActiveSelf() ? 1 : 0;
-        shown.push_back(active);
+        shown.push_back(assessment_testing::ShownBy(s.characters, [&] { s.logic->CelebrationSetup(); }));
         EXPECT_TRUE(s.characters->ActiveSelf());
         s.logic->CelebrationEnd();
         EXPECT_FALSE(s.characters->ActiveSelf());

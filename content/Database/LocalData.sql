@@ -21,3 +21,6 @@ create table Progress (
     Result real not null
 );
 create index ProgressByActivityUnit on Progress (ActivityID, UnitNumber, StudentID);
+
+-- The unit test's results are kept on the device too: the unit review reads them when offline.
+insert into TrackedActivity (ActivityID) values ('debd88fe-7157-4a1b-9e4e-5089181a7711');

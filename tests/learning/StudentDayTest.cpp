@@ -230,8 +230,8 @@ TEST_F(StudentDay, LoginToRestartOfflineThenEveryQueuedWriteArrivesOnceInOrder) 
     ArtifactValue<int> honey(kHoney);
     ASSERT_TRUE(Drive([&] { return honey.IsDataReceieved(); }, TestWorld::kFrame));
     EXPECT_EQ(honey.Value(), 2);
-    // The unit test's results are also kept on the device, as if the database scripts listed it.
-    LocalData::Instance()->Execute("insert into TrackedActivity (ActivityID) values (:ActivityID)", {{"ActivityID", G(kUnitTest)}});
+    // The database lists the unit test, so its results are also kept on the device.
+    ASSERT_TRUE(LocalData::Instance()->Exists("select 1 from TrackedActivity where ActivityID = :ActivityID", {{"ActivityID", G(kUnitTest)}}));
 
     // ---- Online: Memory is played, answered, and earns honey; the next sequence is DoItDudiv.
     const Guid memoryStart = PlayHead(kMemory, {{kMemoryEncounter, 1.0f}}, [&] { SetHoney(honey, 3); });

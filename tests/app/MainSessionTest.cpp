@@ -12,6 +12,7 @@
 
 #include "learning/course/CourseManager.h"
 #include "foundation/config/PhysicsSettingsStartUp.h"
+#include "foundation/config/RuntimeInitializers.h"
 #include "learning/service/ServiceManager.h"
 #include "learning/session/StudentSessionManager.h"
 
@@ -57,6 +58,8 @@ protected:
         ZestLib::PhysicsSettingsStartUp::Load();
         ZestLib::ServiceManager::ReloadConfiguration();
         ZestLib::CourseManager::Initialize("K9-MWP");
+        // The start-up hooks, among them the one that lets a demo session play the demo course.
+        ZestLib::RuntimeInitializers::Run(ZestLib::InitializePhase::BeforeSceneLoad);
         ASSERT_TRUE((*world)->LoadScene("Main"));
         world->Steps(3);
     }
@@ -162,10 +165,7 @@ protected:
     }
 };
 
-// Off: in this fixture the demo session plays its unit's five activities and then meets a building of the
-// student course ("Thumb_ByTheNumbers_U1") instead of the end of the session, which the app's own headless
-// demo (CommandLine.HeadlessPlaysTheDemoUnitToTheLogoutOnAFreshFolderEachTime) does reach.
-TEST_F(MainSession, DISABLED_TheDemoSessionPlaysUnitOneThenEndsAndLogsOutWithNothingSent) {
+TEST_F(MainSession, TheDemoSessionPlaysUnitOneThenEndsAndLogsOutWithNothingSent) {
     std::string why;
     auto script = app::ScriptedInput::Load(engine::Folders::Content() / "Demo" / "DemoLogin.json", world->world(), world->input(), why);
     ASSERT_NE(script, nullptr) << why;

@@ -105,6 +105,20 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     MarkShapeDirty();
 }
 
+void PolygonCollider2D::CopyPath(int index, std::span<const Vector2> points) {
+    if (index < 0) {
+        Debug::LogError("Polygon path index out of range.", this);
+        return;
+    }
+    if (index >= PathCount()) paths_.resize(index + 1);
+    std::vector<Vector2>& path = paths_[index];
+    // An unchanged path keeps the fixtures the simulation built.
+    if (pathsSet_ && std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
+    path.assign(points.begin(), points.end());
+    pathsSet_ = true;
+    MarkShapeDirty();
+}
+
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
     if (paths_.empty()) paths_.emplace_back();
     paths_[0] = std::move(points);

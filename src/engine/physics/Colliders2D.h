@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/physics/Collider2D.h"
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -63,6 +64,10 @@ public:
     const std::vector<Vector2>& GetPath(int index) const;
     /// Grows the path count to reach index when needed.
     void SetPath(int index, std::vector<Vector2> points);
+    /// SetPath by copying into the path's own storage, which a path of unchanged length keeps; for
+    /// paths rewritten every frame. The simulation rebuilds the fixtures once in the next physics step,
+    /// and not at all for points equal to the path's.
+    void CopyPath(int index, std::span<const Vector2> points);
     /// Path 0.
     const std::vector<Vector2>& Points() const { return GetPath(0); }
     void SetPoints(std::vector<Vector2> points);

@@ -38,6 +38,8 @@ void Waves::Awake() {
                                 this);
         return;
     }
+    // Rebuilt every step, so as one closed line rather than convex pieces.
+    collider_->SetOutlineOnly(true);
     mesh_ = filter_->GetMesh();
     mesh_->SetName("Generated Mesh");
     ready_ = true;

@@ -20,10 +20,10 @@ class PolygonCollider2D;
 /// The springs move in every physics step; the mesh and the collider's path follow every frame, from
 /// the last completed step. All arrays are made once; a frame allocates nothing of its own.
 ///
-/// The collider is one closed path of the 258 points, copied into the path's storage in place; the
-/// simulation rebuilds its fixtures once in the next physics step. A body resting on the water keeps
-/// its touch across the rebuild (the pair is kept by collider, not by fixture), so it sees no new
-/// collision each frame.
+/// The collider is one closed path of the 258 points, copied into the path's storage in place and made
+/// outline-only (a closed chain, one piece to build); the simulation rebuilds it at most once a physics
+/// step, and not while the water is still. A body resting on the water keeps its touch across the
+/// rebuild (contacts are paired by collider, not by fixture), so it sees no new collision each frame.
 class Waves : public engine::Behaviour {
 public:
     static constexpr int kSprings = 256;

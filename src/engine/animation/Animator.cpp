@@ -244,7 +244,7 @@ ZS_REFLECT(engine::Animator) {
     using A = engine::Animator;
     type.Base<engine::Behaviour>()
         .Field("speed", &A::speed)
-        .Property("RuntimeAnimatorController", &A::RuntimeAnimatorController, &A::SetRuntimeAnimatorController)
+        .SerializedProperty("RuntimeAnimatorController", &A::RuntimeAnimatorController, &A::SetRuntimeAnimatorController)
         .Property("ParameterCount", &A::ParameterCount)
         .Method("SetFloat", static_cast<void (A::*)(std::string, float)>(&A::SetFloat))
         .Method("SetFloat", static_cast<void (A::*)(int, float)>(&A::SetFloat))

@@ -133,9 +133,15 @@ int PolygonCollider2D::GetTotalPointCount() const {
     return n;
 }
 
+void PolygonCollider2D::SetOutlineOnly(bool on) {
+    if (on == outlineOnly_) return;
+    outlineOnly_ = on;
+    MarkShapeDirty();
+}
+
 void PolygonCollider2D::BuildShape(ShapeData& out) const {
     for (auto& p : paths_)
-        if (!p.empty()) out.loops.push_back(p);
+        if (!p.empty()) (outlineOnly_ ? out.rims : out.loops).push_back(p);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
@@ -193,6 +199,7 @@ ZS_REFLECT(engine::PolygonCollider2D) {
         .Property("PathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
         .Property("Points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
         .Property("Paths", &PolygonCollider2D::Paths)
+        .SerializedProperty("OutlineOnly", &PolygonCollider2D::OutlineOnly, &PolygonCollider2D::SetOutlineOnly)
         .Method("GetPath", &PolygonCollider2D::GetPath)
         .Method("SetPath", &PolygonCollider2D::SetPath)
         .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);

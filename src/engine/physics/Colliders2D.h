@@ -75,6 +75,11 @@ public:
     const std::vector<std::vector<Vector2>>& Paths() const { return paths_; }
     /// Replaces the paths with the sprite's outline (or its rectangle); a null sprite gives the unit square.
     void ShapeFromSprite(const Sprite* sprite);
+    /// The paths as closed lines solid from their outside, with no inside (rims): one piece each for the
+    /// simulation, so a path that changes every step is cheap to rebuild. A body pushed through the line
+    /// falls in; off by default.
+    bool OutlineOnly() const { return outlineOnly_; }
+    void SetOutlineOnly(bool on);
 
     void Awake() override;
 
@@ -84,6 +89,7 @@ protected:
 private:
     std::vector<std::vector<Vector2>> paths_;
     bool pathsSet_ = false;
+    bool outlineOnly_ = false;
 };
 
 /// An open line through its points; it has an outline but no inside.

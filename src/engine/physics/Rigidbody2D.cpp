@@ -218,14 +218,15 @@ ZS_REFLECT(engine::RigidbodyType2D) {
 ZS_REFLECT(engine::Rigidbody2D) {
     using engine::Rigidbody2D;
     type.Base<engine::Behaviour>()
-        .Property("BodyType", &Rigidbody2D::BodyType, &Rigidbody2D::SetBodyType)
+        // The settings a scene gives a body are serialized, so a copy (Instantiate) keeps them.
+        .SerializedProperty("BodyType", &Rigidbody2D::BodyType, &Rigidbody2D::SetBodyType)
         .Property("IsKinematic", &Rigidbody2D::IsKinematic, &Rigidbody2D::SetIsKinematic)
-        .Property("Simulated", &Rigidbody2D::Simulated, &Rigidbody2D::SetSimulated)
-        .Property("Mass", &Rigidbody2D::Mass, &Rigidbody2D::SetMass)
-        .Property("GravityScale", &Rigidbody2D::GravityScale, &Rigidbody2D::SetGravityScale)
-        .Property("Drag", &Rigidbody2D::Drag, &Rigidbody2D::SetDrag)
-        .Property("AngularDrag", &Rigidbody2D::AngularDrag, &Rigidbody2D::SetAngularDrag)
-        .Property("Constraints", &Rigidbody2D::Constraints, &Rigidbody2D::SetConstraints)
+        .SerializedProperty("Simulated", &Rigidbody2D::Simulated, &Rigidbody2D::SetSimulated)
+        .SerializedProperty("Mass", &Rigidbody2D::Mass, &Rigidbody2D::SetMass)
+        .SerializedProperty("GravityScale", &Rigidbody2D::GravityScale, &Rigidbody2D::SetGravityScale)
+        .SerializedProperty("Drag", &Rigidbody2D::Drag, &Rigidbody2D::SetDrag)
+        .SerializedProperty("AngularDrag", &Rigidbody2D::AngularDrag, &Rigidbody2D::SetAngularDrag)
+        .SerializedProperty("Constraints", &Rigidbody2D::Constraints, &Rigidbody2D::SetConstraints)
         .Property("FreezeRotation", &Rigidbody2D::FreezeRotation, &Rigidbody2D::SetFreezeRotation)
         .Property("Velocity", &Rigidbody2D::Velocity, &Rigidbody2D::SetVelocity)
         .Property("AngularVelocity", &Rigidbody2D::AngularVelocity, &Rigidbody2D::SetAngularVelocity)

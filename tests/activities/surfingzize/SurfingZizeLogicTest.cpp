@@ -108,6 +108,7 @@ struct Board {
         surfer->died.AddListener([this] { ++died; });
         engine::Physics2DSettings::SetGravity({0, 0});
     }
+    ~Board() { engine::Physics2DSettings::Reset(); }
 };
 
 } // namespace
@@ -401,6 +402,9 @@ TEST(StateActions, ARunnerRunsItsObjectsActionsInOrder) {
 TEST(StateActions, SelfRightingTurnsABodyUprightAndHomeOrLogsOnceWithoutOne) {
     testing_support::TestWorld w;
     engine::Physics2DSettings::SetGravity({0, 0});
+    struct Restore {
+        ~Restore() { engine::Physics2DSettings::Reset(); }
+    } restore;
     SceneObject* o = w.Create("Board");
     o->GetTransform()->SetPositionAndRotation({2, 0, 0}, engine::Quaternion::Euler(0, 0, 40));
     auto* body = o->AddComponent<engine::Rigidbody2D>();

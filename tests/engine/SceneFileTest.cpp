@@ -1,5 +1,8 @@
 // Scene and template files: round trip, references by id, problems reported with file and path, single-mode
 // scene loading and templates by name.
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/PersistentCall.h"
@@ -367,4 +370,26 @@ TEST(SceneFile, DrawingSettingsSurviveInstantiate) {
     auto* cloneImage = clone->Find("Picture")->GetComponent<engine::Image>();
     EXPECT_EQ(cloneImage->GetColor(), engine::Color(0, 0, 1, 0.5f));
     EXPECT_FLOAT_EQ(cloneImage->FillAmount(), 0.25f);
+}
+
+TEST(SceneFile, BodySettingsAndAnimatorControllersSurviveInstantiate) {
+    TestWorld w;
+    auto* original = w.Create("Whale");
+    auto* body = original->AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    body->SetMass(10);
+    body->SetDrag(1);
+    body->SetAngularDrag(2);
+    body->SetGravityScale(0.5f);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    original->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controller);
+
+    auto* clone = engine::Instantiate(original);
+    auto* cloneBody = clone->GetComponent<engine::Rigidbody2D>();
+    EXPECT_EQ(cloneBody->BodyType(), engine::RigidbodyType2D::Kinematic);
+    EXPECT_FLOAT_EQ(cloneBody->Mass(), 10);
+    EXPECT_FLOAT_EQ(cloneBody->Drag(), 1);
+    EXPECT_FLOAT_EQ(cloneBody->AngularDrag(), 2);
+    EXPECT_FLOAT_EQ(cloneBody->GravityScale(), 0.5f);
+    EXPECT_EQ(clone->GetComponent<engine::Animator>()->RuntimeAnimatorController(), controller);
 }

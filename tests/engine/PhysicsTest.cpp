@@ -446,3 +446,17 @@ TEST(Physics2DStatic, ReshapedAfterAMoveSitsAtTheNewPlace) {
     found.clear();
     EXPECT_EQ(Physics2D::OverlapPointAll({6, 0}, found), 0) << "not at twice the offset";
 }
+
+TEST_F(PhysicsTest, AnOutlineOnlyPolygonIsSolidFromOutsideWithNoInside) {
+    auto* ground = w.Create("ground");
+    auto* outline = ground->AddComponent<PolygonCollider2D>();
+    outline->SetOutlineOnly(true);
+    // Clockwise on purpose: the side facing out is solid whatever way the path runs.
+    outline->SetPoints({{-4, 0}, {4, 0}, {4, -2}, {-4, -2}});
+    SceneObject* box = Box("box", {0, 2}, {1, 1}, 0, true);
+    auto* seen = box->AddComponent<Recorder>();
+    w.Steps(120);
+    EXPECT_NEAR(Pos(box).y, 0.5f, 0.05f);
+    EXPECT_EQ(seen->enter, 1);
+    EXPECT_FALSE(outline->OverlapPoint({0, -1}));
+}

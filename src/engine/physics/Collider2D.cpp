@@ -34,7 +34,7 @@ const ShapeData& Collider2D::LocalShape() const {
         local_.Clear();
         BuildShape(local_);
         if (offset_ != Vector2::Zero()) {
-            for (auto* list : {&local_.loops, &local_.chains})
+            for (auto* list : {&local_.loops, &local_.chains, &local_.rims})
                 for (auto& path : *list)
                     for (auto& p : path)
                         p += offset_;
@@ -62,6 +62,7 @@ const ShapeData& Collider2D::WorldShape() const {
     };
     copyPaths(local.loops, world_.loops);
     copyPaths(local.chains, world_.chains);
+    copyPaths(local.rims, world_.rims);
     world_.circles.resize(local.circles.size());
     const float r = RadiusScale();
     for (std::size_t i = 0; i < local.circles.size(); ++i)

@@ -105,6 +105,20 @@ void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
     MarkShapeDirty();
 }
 
+void PolygonCollider2D::CopyPath(int index, std::span<const Vector2> points) {
+    if (index < 0) {
+        Debug::LogError("Polygon path index out of range.", this);
+        return;
+    }
+    if (index >= PathCount()) paths_.resize(index + 1);
+    std::vector<Vector2>& path = paths_[index];
+    // An unchanged path keeps the fixtures the simulation built.
+    if (pathsSet_ && std::equal(path.begin(), path.end(), points.begin(), points.end())) return;
+    path.assign(points.begin(), points.end());
+    pathsSet_ = true;
+    MarkShapeDirty();
+}
+
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
     if (paths_.empty()) paths_.emplace_back();
     paths_[0] = std::move(points);
@@ -119,9 +133,15 @@ int PolygonCollider2D::GetTotalPointCount() const {
     return n;
 }
 
+void PolygonCollider2D::SetOutlineOnly(bool on) {
+    if (on == outlineOnly_) return;
+    outlineOnly_ = on;
+    MarkShapeDirty();
+}
+
 void PolygonCollider2D::BuildShape(ShapeData& out) const {
     for (auto& p : paths_)
-        if (!p.empty()) out.loops.push_back(p);
+        if (!p.empty()) (outlineOnly_ ? out.rims : out.loops).push_back(p);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
@@ -179,6 +199,7 @@ ZS_REFLECT(engine::PolygonCollider2D) {
         .Property("PathCount", &PolygonCollider2D::PathCount, &PolygonCollider2D::SetPathCount)
         .SerializedProperty("Points", &PolygonCollider2D::Points, &PolygonCollider2D::SetPoints)
         .Property("Paths", &PolygonCollider2D::Paths)
+        .SerializedProperty("OutlineOnly", &PolygonCollider2D::OutlineOnly, &PolygonCollider2D::SetOutlineOnly)
         .Method("GetPath", &PolygonCollider2D::GetPath)
         .Method("SetPath", &PolygonCollider2D::SetPath)
         .Method("GetTotalPointCount", &PolygonCollider2D::GetTotalPointCount);

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/physics/Collider2D.h"
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -63,6 +64,10 @@ public:
     const std::vector<Vector2>& GetPath(int index) const;
     /// Grows the path count to reach index when needed.
     void SetPath(int index, std::vector<Vector2> points);
+    /// SetPath by copying into the path's own storage, which a path of unchanged length keeps; for
+    /// paths rewritten every frame. The simulation rebuilds the fixtures once in the next physics step,
+    /// and not at all for points equal to the path's.
+    void CopyPath(int index, std::span<const Vector2> points);
     /// Path 0.
     const std::vector<Vector2>& Points() const { return GetPath(0); }
     void SetPoints(std::vector<Vector2> points);
@@ -70,6 +75,11 @@ public:
     const std::vector<std::vector<Vector2>>& Paths() const { return paths_; }
     /// Replaces the paths with the sprite's outline (or its rectangle); a null sprite gives the unit square.
     void ShapeFromSprite(const Sprite* sprite);
+    /// The paths as closed lines solid from their outside, with no inside (rims): one piece each for the
+    /// simulation, so a path that changes every step is cheap to rebuild. A body pushed through the line
+    /// falls in; off by default.
+    bool OutlineOnly() const { return outlineOnly_; }
+    void SetOutlineOnly(bool on);
 
     void Awake() override;
 
@@ -79,6 +89,7 @@ protected:
 private:
     std::vector<std::vector<Vector2>> paths_;
     bool pathsSet_ = false;
+    bool outlineOnly_ = false;
 };
 
 /// An open line through its points; it has an outline but no inside.

@@ -215,6 +215,23 @@ void PhysicsWorld2D::BuildFixtures(Entry& e) {
             add(s);
         }
     }
+    for (auto& rim : shape.rims) {
+        // One closed chain, counter-clockwise so that its solid side faces out; corners closer than the
+        // simulation's slop are merged.
+        rim_.clear();
+        for (auto p : rim) {
+            const b2Vec2 h = toHost(p);
+            if (rim_.empty() || b2DistanceSquared(rim_.back(), h) > 4 * b2_linearSlop * b2_linearSlop) rim_.push_back(h);
+        }
+        while (rim_.size() > 1 && b2DistanceSquared(rim_.back(), rim_.front()) <= 4 * b2_linearSlop * b2_linearSlop) rim_.pop_back();
+        if (rim_.size() < 3) continue;
+        float area = 0;
+        for (std::size_t p = rim_.size() - 1, q = 0; q < rim_.size(); p = q++) area += b2Cross(rim_[p], rim_[q]);
+        if (area < 0) std::reverse(rim_.begin(), rim_.end());
+        b2ChainShape s;
+        s.CreateLoop(rim_.data(), static_cast<int32>(rim_.size()));
+        add(s);
+    }
     for (auto& chain : shape.chains)
         for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
             const b2Vec2 a = toHost(chain[i]), b = toHost(chain[i + 1]);

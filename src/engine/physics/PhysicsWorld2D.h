@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct b2Vec2;
 class b2World;
 class b2Body;
 class b2Fixture;
@@ -128,6 +129,7 @@ private:
     std::vector<Message> messages_;
     std::vector<ContactPoint2D> messagePoints_;
     std::vector<Collider2D*> queryScratch_;
+    std::vector<b2Vec2> rim_; // a rim's corners while its chain is built
     int dispatchDepth_ = 0;
 };
 

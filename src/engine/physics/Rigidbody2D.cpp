@@ -218,6 +218,7 @@ ZS_REFLECT(engine::RigidbodyType2D) {
 ZS_REFLECT(engine::Rigidbody2D) {
     using engine::Rigidbody2D;
     type.Base<engine::Behaviour>()
+        // The settings a scene gives a body are serialized, so a copy (Instantiate) keeps them.
         .SerializedProperty("BodyType", &Rigidbody2D::BodyType, &Rigidbody2D::SetBodyType)
         .Property("IsKinematic", &Rigidbody2D::IsKinematic, &Rigidbody2D::SetIsKinematic)
         .SerializedProperty("Simulated", &Rigidbody2D::Simulated, &Rigidbody2D::SetSimulated)

@@ -11,11 +11,12 @@ float Cross(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-// Calls f(a, b) for each segment: loops wrap around, chains do not.
+// Calls f(a, b) for each segment: loops and rims wrap around, chains do not.
 template <class F> void ForEachSegment(const ShapeData& s, F&& f) {
-    for (auto& loop : s.loops)
-        for (std::size_t i = 0, n = loop.size(); i < n && n >= 2; ++i)
-            f(loop[i], loop[(i + 1) % n]);
+    for (auto* closed : {&s.loops, &s.rims})
+        for (auto& loop : *closed)
+            for (std::size_t i = 0, n = loop.size(); i < n && n >= 2; ++i)
+                f(loop[i], loop[(i + 1) % n]);
     for (auto& chain : s.chains)
         for (std::size_t i = 0; i + 1 < chain.size(); ++i)
             f(chain[i], chain[i + 1]);
@@ -26,6 +27,7 @@ template <class F> void ForEachSegment(const ShapeData& s, F&& f) {
 void ShapeData::Clear() {
     loops.clear();
     chains.clear();
+    rims.clear();
     circles.clear();
 }
 
@@ -107,7 +109,7 @@ bool ShapeData::BoundingBox(Vector2& min, Vector2& max) const {
         max = any ? Vector2::Max(max, hi) : hi;
         any = true;
     };
-    for (auto* list : {&loops, &chains})
+    for (auto* list : {&loops, &chains, &rims})
         for (auto& path : *list)
             for (auto p : path)
                 grow(p, p);

@@ -21,14 +21,17 @@ struct ShapeHit {
 };
 
 /// The geometry a collider stands for. Loops are closed and filled by the even-odd rule, so an inner
-/// loop is a hole; chains are open lines with no inside. This is the form a simulation backend takes.
+/// loop is a hole; chains are open lines with no inside; rims are closed lines with no inside, solid from
+/// their outside only (a closed chain: one piece to build, however many points). This is the form a
+/// simulation backend takes.
 struct ShapeData {
     std::vector<std::vector<Vector2>> loops;
     std::vector<std::vector<Vector2>> chains;
+    std::vector<std::vector<Vector2>> rims;
     std::vector<Circle2D> circles;
 
     void Clear();
-    bool Empty() const { return loops.empty() && chains.empty() && circles.empty(); }
+    bool Empty() const { return loops.empty() && chains.empty() && rims.empty() && circles.empty(); }
     bool Contains(Vector2 p) const;
     /// The nearest point of the outline (loops, chains, circle rims); nullopt for an empty shape.
     std::optional<Vector2> ClosestOnOutline(Vector2 p) const;

@@ -1,0 +1,5 @@
+#include "activities/wormholes/WormHolesInitializer.h"
+
+#include "engine/reflect/Reflect.h"
+
+ZS_REFLECT(WormHolesInitializer) { type.Base<engine::Behaviour>(); }

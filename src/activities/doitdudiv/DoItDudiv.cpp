@@ -237,6 +237,7 @@ ZS_REFLECT(DoItDudiv) {
         .Field("currentBg", &T::currentBg)
         .Field("transVec", &T::transVec)
         .Field("nextBgName", &T::nextBgName)
+        .Property("MatchTarget", &T::MatchTarget)
         .Property("CurrentAnimator", &T::CurrentAnimator)
         .Property("CurrentPlayableDirector", &T::CurrentPlayableDirector)
         .Method("InitialWords", &T::InitialWords)

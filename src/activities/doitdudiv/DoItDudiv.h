@@ -59,6 +59,8 @@ public:
     void PlayFreeAnimation(const std::string& command);
     void PlayMatchAnimation();
 
+    /// matchTarget as text for bindings; empty when none.
+    std::string MatchTarget() const { return matchTarget.value_or(std::string()); }
     engine::Animator* CurrentAnimator() const;
     engine::PlayableDirector* CurrentPlayableDirector() const;
 

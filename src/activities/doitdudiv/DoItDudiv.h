@@ -49,10 +49,15 @@ public:
     engine::Vector3 transVec{17.8f, 0, 0};
     std::optional<std::string> nextBgName;
 
-    /// The command-to-background map of every unit, the recogniser's targets and the unit's background.
+    /// The command-to-background map of every unit, the recogniser's targets and the unit's background. A
+    /// unit whose background is not under Content is skipped (an error naming both); without the course's
+    /// activity the targets are emptied (a warning) and nothing matches.
     void InitialWords();
     void MatchWords(const std::vector<std::string>& words);
+    /// A match by a word-map key that is no command plays in the current background (a warning).
     void IsNeedTrans();
+    /// To a missing background: an error, the current one stays and TransitionBgCompleteEvent is raised
+    /// at once, so the scene goes on.
     void TransitionBackgroundTo();
     void FlyOut();
     void PlayFreeAnimation(ZestLib::StringValue* command);

@@ -14,9 +14,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& p) { return s.size() >= p.size() && s.compare(0, p.size(), p) == 0; }
-bool EndsWith(const std::string& s, const std::string& p) { return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0; }
-
 std::string Text(ZestLib::ValueBase* value) {
     auto* s = dynamic_cast<ZestLib::StringValue*>(value);
     return s ? s->value.value_or(std::string()) : std::string();
@@ -68,8 +65,8 @@ void FirstAndLastSound::HighlightDigraphs(engine::Text* text) {
 
 std::string FirstAndLastSound::PromptFor(const std::string& letters, const std::string& word) {
     if (letters.size() < 2) return {};
-    if (StartsWith(word, letters)) return kFirstSoundPrompt;
-    if (EndsWith(word, letters)) return kLastSoundPrompt;
+    if (word.starts_with(letters)) return kFirstSoundPrompt;
+    if (word.ends_with(letters)) return kLastSoundPrompt;
     return kMiddleSoundPrompt;
 }
 

@@ -93,8 +93,7 @@ void FirstAndLastSoundsIntro::CheckIsMiddleDigraph(ZestLib::BindingBase* binding
     const auto items = practice ? practice->Items() : std::vector<ZestLib::ValueBase*>{};
     if (items.empty()) return;
     const std::string word = TextOf(items.front()->GetChild("Text"));
-    const bool endsWith = word.size() >= letters.size() && word.compare(word.size() - letters.size(), letters.size(), letters) == 0;
-    if (!endsWith) bindingPrompt->Refresh();
+    if (!word.ends_with(letters)) bindingPrompt->Refresh();
 }
 
 void FirstAndLastSoundsIntro::ShowSelected(bool isShow) {

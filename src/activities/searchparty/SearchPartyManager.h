@@ -54,7 +54,9 @@ public:
     void Deny();
     void Close();
 
-    /// The unit's own words in bank order, then the chosen earlier words (the set-up's steps alone).
+    /// The unit's own words in bank order, then the chosen earlier words (the set-up's steps alone). A bank
+    /// without words of Unit at its top level cuts at level × 24 + Unit; items that are not tuples are
+    /// skipped; both with a warning.
     std::vector<WordData> ChooseWords();
     /// The working distance the last shuffle ended with, and how often it shrank.
     float WorkingDistance() const { return workingDistance_; }

@@ -7,7 +7,12 @@
 #include "foundation/values/ResourceValue.h"
 #include "foundation/values/StringValue.h"
 
+#include "widgets/clickables/Clickable.h"
+#include "widgets/highlight/Outline.h"
+
+#include "engine/image/Sprite.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/Text.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +51,22 @@ struct Play : testing_support::ActivityHarness {
         for (const auto& e : world().Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
     }
 };
+
+TEST(FirstAndLastSoundPlay, ThePracticePanelShowsTheLettersAndTheFirstWordThenGivesWayToTheGame) {
+    Play p;
+    ASSERT_TRUE(p.Launch("FirstAndLastSound", 1));
+    p.world().Step();
+    SceneObject* practice = p.Find("Practice Panel/Practice/PracticeGO1");
+    ASSERT_TRUE(p.Find("Practice Panel")->ActiveSelf());
+    EXPECT_TRUE(practice->ActiveSelf());
+    EXPECT_FALSE(practice->GetComponent<ZestLib::Clickable>()->Enabled());
+    EXPECT_TRUE(practice->GetComponent<ZestLib::Outline>()->Enabled());
+    ASSERT_NE(practice->GetComponent<engine::SpriteRenderer>()->GetSprite(), nullptr);
+    EXPECT_EQ(practice->GetComponent<engine::SpriteRenderer>()->GetSprite()->Name(), "Card_cat");
+    EXPECT_TRUE(p.Find("Practice Panel/Text/Sparkles")->GetComponent<engine::ParticleSystem>()->IsPlaying());
+    ASSERT_TRUE(p.world().StepUntil([&] { return !p.Find("Practice Panel")->ActiveSelf(); }, 10));
+    EXPECT_FALSE(practice->ActiveSelf());
+}
 
 TEST(FirstAndLastSoundPlay, TheFirstSoundIsFoundByTappingItsThreePictures) {
     Play p;

@@ -211,16 +211,22 @@ TEST(DoItDudiv, TheSlideBringsTheCommandsBackgroundInOverTheOldOneAndRaisesItsEv
     EXPECT_EQ(s.slid, 1);
 }
 
-TEST(DoItDudiv, ASlideToAMissingBackgroundKeepsTheCurrentOneAndStillEnds) {
+TEST(DoItDudiv, ASlideToAMissingOrTheCurrentBackgroundKeepsTheCurrentOneAndStillEnds) {
     UseCourse({{"jump", "Park"}});
-    Scene s("jump");
-    s.dudiv->InitialWords();
-    s.dudiv->matchTarget = "sing";
-    s.dudiv->TransitionBackgroundTo();
-    EXPECT_EQ(s.slid, 1);
-    EXPECT_EQ(s.dudiv->currentBg->Owner(), s.Bg("Park"));
-    EXPECT_TRUE(s.Bg("Park")->ActiveSelf());
-    EXPECT_EQ(s.w.CountLog(engine::LogType::Error, "no background"), 1);
+    for (const char* match : {"sing", "jump"}) {
+        SCOPED_TRACE(match);
+        Scene s("jump");
+        s.dudiv->InitialWords();
+        s.dudiv->matchTarget = match;
+        s.dudiv->TransitionBackgroundTo();
+        EXPECT_EQ(s.slid, 1);
+        s.w.Steps(100);
+        EXPECT_EQ(s.slid, 1);
+        EXPECT_EQ(s.dudiv->currentBg->Owner(), s.Bg("Park"));
+        EXPECT_TRUE(s.Bg("Park")->ActiveSelf());
+        EXPECT_FLOAT_EQ(s.Bg("Park")->GetTransform()->LocalPosition().x, 0.0f);
+        EXPECT_EQ(s.w.CountLog(engine::LogType::Error, "no background"), std::string(match) == "sing" ? 1 : 0);
+    }
 }
 
 TEST(DoItDudiv, FlyOutBindsTheSignalAndAnimationTracksAndStopsAtTheEnd) {

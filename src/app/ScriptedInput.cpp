@@ -4,6 +4,9 @@
 #include "reading/tracing/TracingStroke.h"
 #include "reading/tracing/TracingStrokePoint.h"
 
+#include "foundation/values/ResourceValue.h"
+#include "foundation/values/StringValue.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
@@ -55,14 +58,22 @@ std::vector<std::string> Split(const std::string& path) {
     return parts;
 }
 
+/// What the child shows or holds: its text, else its text mesh's, else its string value or the name of the
+/// resource it holds (a picture or a sound a child tells apart by eye or ear).
+std::optional<std::string> ChildText(const engine::SceneObject& child) {
+    if (const auto* shown = child.GetComponent<engine::Text>()) return shown->GetText();
+    if (const auto* mesh = child.GetComponent<engine::TextMesh>()) return mesh->GetText();
+    if (const auto* value = child.GetComponent<ZestLib::StringValue>()) return value->value;
+    if (const auto* resource = child.GetComponent<ZestLib::ResourceValueBase>()) return resource->resource;
+    return std::nullopt;
+}
+
 bool ShowsTexts(const engine::SceneObject& object, const engine::Json& with) {
     if (!with.is_object()) return true;
     for (const auto& [path, text] : with.items()) {
         const engine::SceneObject* child = object.Find(path);
         if (!child || !text.is_string()) return false;
-        const auto* shown = child->GetComponent<engine::Text>();
-        const auto* mesh = shown ? nullptr : child->GetComponent<engine::TextMesh>();
-        if (shown ? shown->GetText() != text.get<std::string>() : !mesh || mesh->GetText() != text.get<std::string>()) return false;
+        if (ChildText(*child) != text.get<std::string>()) return false;
     }
     return true;
 }

@@ -19,8 +19,9 @@
 //
 // "tap" and "drag" find an object by a path of names from a root of any loaded scene ("*" in a name
 // stands for any run of letters), active in the hierarchy, and when "with" is given whose child at each
-// path shows that text ("nth": 2 takes the second such object in hierarchy order); they wait for it up
-// to "timeout" frames. UI objects are pressed at the centre of
+// path shows that text (or holds it as a string value, or names that resource: a picture or a sound);
+// "nth": 2 takes the second such object in hierarchy order. They wait for it up to "timeout" frames.
+// UI objects are pressed at the centre of
 // their rectangle, others where the main camera shows them; with "at" a tap presses that point of the
 // object's picture (0 to 1 across its drawn box, from the top left, as a drawing is measured). A drag
 // ends at the viewport point "to" (0 to 1 from the bottom left) or where the object at "onto" is pressed.

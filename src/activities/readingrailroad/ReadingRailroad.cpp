@@ -60,6 +60,8 @@ void ReadingRailroad::HandleNewTrainCar(engine::SceneObject* car) {
     PruneCars();
     auto* transform = car->GetTransform();
     if (TrainSpawn) transform->SetParent(TrainSpawn->GetTransform());
+    // Active first, so its body exists and is placed with it rather than made later at a stale pose.
+    car->SetActive(true);
     if (heldCars.empty()) {
         engine::Debug::LogWarning("ReadingRailroad: no car is held, so the new car leads the train", this);
         transform->SetLocalPosition({0, 0, 0});
@@ -69,16 +71,21 @@ void ReadingRailroad::HandleNewTrainCar(engine::SceneObject* car) {
         auto* ownBox = car->GetComponent<engine::BoxCollider2D>();
         const engine::Vector3 lastPosition = last->GetTransform()->Position();
         const float lastX = lastPosition.x + (lastBox ? lastBox->Offset().x * last->GetTransform()->LossyScale().x : 0.0f);
-        transform->SetPosition({lastX + BoxWidth(lastBox) / 2 + BoxWidth(ownBox) / 2, lastPosition.y, 0});
+        const engine::Vector3 place{lastX + BoxWidth(lastBox) / 2 + BoxWidth(ownBox) / 2, lastPosition.y, 0};
+        transform->SetPosition(place);
+        if (auto* body = car->GetComponent<engine::Rigidbody2D>()) body->SetPosition({place.x, place.y});
         if (auto* joint = car->GetComponent<engine::FixedJoint2D>()) joint->SetConnectedBody(last->GetComponent<engine::Rigidbody2D>());
         else engine::Debug::LogWarning("ReadingRailroad: the new car has no fixed joint to couple with", this);
     }
     heldCars.emplace_back(car);
-    car->SetActive(true);
 }
 
 void ReadingRailroad::RemoveCar(engine::SceneObject* car) {
     std::erase_if(heldCars, [car](const engine::Ref<engine::SceneObject>& held) { return !held || held.Get() == car; });
+    // A joint whose body is gone holds its car to the world: the car that followed leads now, uncoupled.
+    auto* body = car ? car->GetComponent<engine::Rigidbody2D>() : nullptr;
+    for (const auto& held : heldCars)
+        if (auto* joint = held->GetComponent<engine::FixedJoint2D>(); joint && body && joint->ConnectedBody() == body) joint->SetEnabled(false);
 }
 
 void ReadingRailroad::CheckAndShowBug(engine::SceneObject* CurrCar) {

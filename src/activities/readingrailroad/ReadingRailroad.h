@@ -51,7 +51,7 @@ public:
     /// From the third error: the tip sound on errorTimes' object and one flash.
     void PlayTips(ZestLib::IntValue* errorTimes);
     void ClearShowFlag() { bugShown_ = false; }
-    /// Forgets the car (the end line removes it).
+    /// Forgets the car (the end line removes it) and uncouples the car that followed it.
     void RemoveCar(engine::SceneObject* car);
 
 private:

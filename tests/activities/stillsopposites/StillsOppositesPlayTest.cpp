@@ -3,9 +3,15 @@
 // each showing its picture, until its task "Finished".
 #include "activities/stillsopposites/StillsOppositesLogic.h"
 
+#include "activities/SpokenWords.h"
 #include "support/ActivityHarness.h"
+#include "support/FakeSpeechServices.h"
 
 #include "speech/recognition/FreeSpeechRecognizer.h"
+
+#include "learning/service/ServiceManager.h"
+
+#include "foundation/values/IntValue.h"
 
 #include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +23,7 @@
 #include <vector>
 
 TEST(StillsOppositesPlay, SayingColdThenHappyShowsTheirPictures) {
+    activities_test::SpokenWords room(false);
     testing_support::ActivityHarness p;
     engine::Screen::SetSize(1600, 900);
     ASSERT_TRUE(p.Launch("StillsOpposites", 1));
@@ -38,4 +45,27 @@ TEST(StillsOppositesPlay, SayingColdThenHappyShowsTheirPictures) {
     for (const auto& e : p.world().Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
     ASSERT_TRUE(p.StepUntilFinished());
     EXPECT_TRUE(p.StepUntilCompletionDelivered());
+}
+
+// With speech services configured the words come from the child's voice through the service.
+TEST(StillsOppositesPlay, SpokenWordsHeardByTheSpeechServiceShowTheirPictures) {
+    activities_test::SpokenWords voice;
+    testing_support::FakeSpeechServices speech;
+    testing_support::ActivityHarness p;
+    speech.PointEnginesAtMe();
+    ZestLib::ServiceManager::ReloadConfiguration();
+    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"tall", 0.8}, {"Sad", 0.7}}));
+    ASSERT_TRUE(p.Launch("StillsOpposites", 1));
+    auto* count = p.Find("Values/Count")->GetComponent<ZestLib::IntValue>();
+    const auto heard = [&](int words) {
+        return p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return count->value == words || p.Finished(); }, 20);
+    };
+    ASSERT_TRUE(heard(1));
+    p.world().Steps(2);
+    EXPECT_EQ(p.Find("Shown")->GetComponent<engine::SpriteRenderer>()->GetSprite(),
+              p.Find("Pictures/Picture 4")->GetComponent<engine::SpriteRenderer>()->GetSprite()) << "sad, the word among the phrases";
+    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"hot", 0.9}}));
+    ASSERT_TRUE(heard(2));
+    EXPECT_TRUE(speech.Refusals().empty());
+    ASSERT_TRUE(p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return p.Finished(); }, 20));
 }

@@ -3,12 +3,21 @@
 // half a second in every four of recording, or only hearing the room when the child taps instead.
 #pragma once
 
+#include "support/ActivityHarness.h"
+#include "support/FakeSpeechServices.h"
+
+#include "learning/service/ServiceManager.h"
+
 #include "engine/microphone/FakeMicrophone.h"
 #include "engine/microphone/Microphone.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace activities_test {
 
@@ -37,6 +46,36 @@ public:
 
 private:
     engine::FakeMicrophone* mic_ = nullptr;
+};
+
+/// A speaking activity played with the child's voice: the fake services configured as the speech services,
+/// the microphone recording as the frames run.
+struct SpeakingPlay {
+    SpokenWords voice;
+    testing_support::FakeSpeechServices speech;
+    testing_support::ActivityHarness harness;
+
+    SpeakingPlay() {
+        speech.PointEnginesAtMe();
+        ZestLib::ServiceManager::ReloadConfiguration();
+    }
+    /// What the recognition service hears from now on.
+    void Hears(std::vector<std::pair<std::string, double>> phrases) {
+        speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases(std::move(phrases)));
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            voice.Frame(testing_support::TestWorld::kFrame);
+            harness.world().Step();
+        }
+    }
+    /// Frames, the microphone recording through each, until done() or for at most that much real time.
+    bool StepUntil(const std::function<bool()>& done, double realSeconds = 20) {
+        return harness.world().StepUntil([&] {
+            voice.Frame(testing_support::TestWorld::kFrame);
+            return done();
+        }, realSeconds);
+    }
 };
 
 } // namespace activities_test

@@ -5,11 +5,8 @@
 
 #include "activities/SpokenWords.h"
 #include "support/ActivityHarness.h"
-#include "support/FakeSpeechServices.h"
 
 #include "speech/recognition/FreeSpeechRecognizer.h"
-
-#include "learning/service/ServiceManager.h"
 
 #include "foundation/values/IntValue.h"
 
@@ -48,24 +45,16 @@ TEST(AnimatedOppositesPlay, SayingBigThenSmallGrowsAndShrinksTheBalloon) {
 // With speech services configured the words come from the child's voice: the capture records, the service
 // answers, and the same match grows and shrinks the balloon.
 TEST(AnimatedOppositesPlay, SpokenWordsHeardByTheSpeechServiceMoveTheBalloon) {
-    activities_test::SpokenWords voice;
-    testing_support::FakeSpeechServices speech;
-    testing_support::ActivityHarness p;
-    speech.PointEnginesAtMe();
-    ZestLib::ServiceManager::ReloadConfiguration();
-    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"Big", 0.9}}));
+    activities_test::SpeakingPlay play;
+    auto& p = play.harness;
+    play.Hears({{"Big", 0.9}});
     ASSERT_TRUE(p.Launch("AnimatedOpposites", 1));
     auto* count = p.Find("Values/Count")->GetComponent<ZestLib::IntValue>();
-    auto frame = [&] {
-        voice.Frame(testing_support::TestWorld::kFrame);
-        p.world().Step();
-    };
-    ASSERT_TRUE(p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return count->value == 1; }, 20));
-    for (int i = 0; i < 40; ++i) frame();
+    ASSERT_TRUE(play.StepUntil([&] { return count->value == 1; }));
+    play.Frames(40);
     EXPECT_GT(p.Find("Character/Balloon(Clone)/Body")->GetTransform()->LocalScale().x, 1.5f);
-    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"small", 0.9}}));
-    ASSERT_TRUE(p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return p.Finished() || count->value == 2; }, 20));
-    EXPECT_FALSE(speech.Requests(testing_support::SpeechService::Google).empty());
-    EXPECT_TRUE(speech.Refusals().empty());
-    ASSERT_TRUE(p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return p.Finished(); }, 20));
+    play.Hears({{"small", 0.9}});
+    ASSERT_TRUE(play.StepUntil([&] { return p.Finished(); }));
+    EXPECT_FALSE(play.speech.Requests(testing_support::SpeechService::Google).empty());
+    EXPECT_TRUE(play.speech.Refusals().empty());
 }

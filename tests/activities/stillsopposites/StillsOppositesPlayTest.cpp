@@ -5,11 +5,8 @@
 
 #include "activities/SpokenWords.h"
 #include "support/ActivityHarness.h"
-#include "support/FakeSpeechServices.h"
 
 #include "speech/recognition/FreeSpeechRecognizer.h"
-
-#include "learning/service/ServiceManager.h"
 
 #include "foundation/values/IntValue.h"
 
@@ -49,23 +46,16 @@ TEST(StillsOppositesPlay, SayingColdThenHappyShowsTheirPictures) {
 
 // With speech services configured the words come from the child's voice through the service.
 TEST(StillsOppositesPlay, SpokenWordsHeardByTheSpeechServiceShowTheirPictures) {
-    activities_test::SpokenWords voice;
-    testing_support::FakeSpeechServices speech;
-    testing_support::ActivityHarness p;
-    speech.PointEnginesAtMe();
-    ZestLib::ServiceManager::ReloadConfiguration();
-    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"tall", 0.8}, {"Sad", 0.7}}));
+    activities_test::SpeakingPlay play;
+    auto& p = play.harness;
+    play.Hears({{"tall", 0.8}, {"Sad", 0.7}});
     ASSERT_TRUE(p.Launch("StillsOpposites", 1));
     auto* count = p.Find("Values/Count")->GetComponent<ZestLib::IntValue>();
-    const auto heard = [&](int words) {
-        return p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return count->value == words || p.Finished(); }, 20);
-    };
-    ASSERT_TRUE(heard(1));
+    ASSERT_TRUE(play.StepUntil([&] { return count->value == 1; }));
     p.world().Steps(2);
     EXPECT_EQ(p.Find("Shown")->GetComponent<engine::SpriteRenderer>()->GetSprite(),
               p.Find("Pictures/Picture 4")->GetComponent<engine::SpriteRenderer>()->GetSprite()) << "sad, the word among the phrases";
-    speech.Answer(testing_support::SpeechService::Google, testing_support::SpeechAnswer::Phrases({{"hot", 0.9}}));
-    ASSERT_TRUE(heard(2));
-    EXPECT_TRUE(speech.Refusals().empty());
-    ASSERT_TRUE(p.world().StepUntil([&] { voice.Frame(testing_support::TestWorld::kFrame); return p.Finished(); }, 20));
+    play.Hears({{"hot", 0.9}});
+    ASSERT_TRUE(play.StepUntil([&] { return p.Finished(); }));
+    EXPECT_TRUE(play.speech.Refusals().empty());
 }

@@ -1,11 +1,12 @@
 #include "activities/readingrailroad/NewTrainCarTrigger.h"
 
+#include "foundation/extensions/EventExtensions.h"
+
 #include "engine/core/Debug.h"
 #include "engine/reflect/Reflect.h"
 
-// Raised directly so a listener's exception reaches the engine's own handling.
 void NewTrainCarTrigger::OnTriggerEnter2D(engine::Collider2D*) {
-    needProduct.Invoke();
+    ZestLib::EventExtensions::SafeInvoke(needProduct);
     engine::Debug::Log("new car", this);
 }
 

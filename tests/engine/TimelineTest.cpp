@@ -157,6 +157,23 @@ TEST(Timeline, UnboundTracksAndAnotherAssetDoNothing) {
     EXPECT_TRUE(f.fired.empty());
 }
 
+// A scene file binds nothing: the tracks left unbound play on the director's own object.
+TEST(Timeline, UnboundTracksPlayOnTheDirectorsOwnReceiverAndAnimator) {
+    TestWorld w;
+    SceneObject* actor = w.Create("actor");
+    auto* receiver = actor->AddComponent<SignalReceiver>();
+    auto* animator = actor->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(
+        AnimatorController::FromJson(R"({"states": [{"name": "Idle"}, {"name": "Fly", "length": 0.5}]})"));
+    std::vector<std::string> fired;
+    for (const char* name : {"Start", "Mid", "End", "Late"}) receiver->Reaction(name).AddListener([&fired, name] { fired.emplace_back(name); });
+    auto* director = actor->AddComponent<PlayableDirector>();
+    director->Play(TimelineAsset::FromJson(kTimeline));
+    w.Steps(20, 0.02); // 0.4 s
+    EXPECT_EQ(fired, (std::vector<std::string>{"Start"}));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Fly"));
+}
+
 TEST(Timeline, AssetFromJsonDerivesDurationAndSkipsUnknownTracks) {
     TestWorld w;
     auto t = TimelineAsset::FromJson(R"({"tracks": [{"type": "Audio"},

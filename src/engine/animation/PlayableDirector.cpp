@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/SignalReceiver.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Reflect.h"
 
@@ -24,6 +25,7 @@ void PlayableDirector::SetTime(double seconds) {
 
 void PlayableDirector::Play() {
     if (!asset_ || state_ == PlayState::Playing) return;
+    BindUnboundTracksHere();
     // What sits at 0 is due when playing from the start; a time set by hand starts after itself.
     if (state_ == PlayState::Stopped) fromStart_ = time_ == 0;
     state_ = PlayState::Playing;
@@ -47,6 +49,17 @@ void PlayableDirector::Stop() {
     state_ = PlayState::Stopped;
     time_ = 0;
     Stopped.Raise(this);
+}
+
+void PlayableDirector::BindUnboundTracksHere() {
+    SceneObject* owner = Owner();
+    if (!owner) return;
+    for (auto& track : asset_->tracks) {
+        if (GetGenericBinding(&track)) continue;
+        Component* here = track.kind == TrackKind::Signal ? static_cast<Component*>(owner->GetComponent<SignalReceiver>())
+                                                          : static_cast<Component*>(owner->GetComponent<Animator>());
+        if (here) SetGenericBinding(&track, here);
+    }
 }
 
 int PlayableDirector::TrackIndex(const TimelineTrack* track) const {

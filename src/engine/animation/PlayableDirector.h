@@ -37,7 +37,8 @@ public:
     PlayState State() const { return state_; }
 
     /// From the current time: 0 after a stop, or where it was paused or set; nothing when playing or
-    /// without an asset.
+    /// without an asset. A track still unbound then plays on this object: a signal track on its
+    /// SignalReceiver, an animation track on its Animator (so a scene file needs no bindings for those).
     void Play();
     void Play(std::shared_ptr<const TimelineAsset> asset);
     void Pause();
@@ -65,6 +66,7 @@ private:
         std::size_t track;
         Ref<Component> target;
     };
+    void BindUnboundTracksHere();
     int TrackIndex(const TimelineTrack* track) const;
     Binding* FindBinding(std::size_t track);
     void Pass(double from, double to);

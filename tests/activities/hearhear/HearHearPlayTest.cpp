@@ -33,6 +33,11 @@ TEST(HearHearPlay, TheSpiderLiftsTheCardsAndTheRightOneEndsIt) {
     // The cards stand still until the spider comes.
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(p.Animator(n)->RuntimeAnimatorController(), nullptr) << n;
     EXPECT_FALSE(p.Card(1)->GetComponent<ZestLib::Clickable>()->Enabled());
+    // The intro timeline raises the answer row from below the screen.
+    p.world().Step();
+    EXPECT_LT(p.Find("Answers")->GetTransform()->LocalPosition().y, -3);
+    p.world().Steps(75);
+    EXPECT_NEAR(p.Find("Answers")->GetTransform()->LocalPosition().y, 0, 0.05);
 
     // Each card is lifted in turn; the thread runs from its anchor to the spider.
     auto* line = p.Find("Web")->GetComponent<engine::LineRenderer>();

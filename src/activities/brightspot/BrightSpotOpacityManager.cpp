@@ -1,6 +1,8 @@
 #include "activities/brightspot/BrightSpotOpacityManager.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/SpriteRenderer.h"
 
 void BrightSpotOpacityManager::Awake() { renderer_.Reset(GetComponent<engine::SpriteRenderer>()); }
 

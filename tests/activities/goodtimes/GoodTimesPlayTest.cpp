@@ -80,3 +80,24 @@ TEST(GoodTimesPlay, TwelveOClockReachedByTheButtonsReportsAtOnce) {
     ASSERT_TRUE(p.StepUntilFinished());
     p.ExpectNoErrors();
 }
+
+// A unit in the digits mode ("Mode": "Right"): the child steps the right clock's hour up to the one asked
+// for; each step shows its display, and the hour reached answers.
+TEST(GoodTimesPlay, TheDigitsUnitIsSteppedUpToFiveOnTheRightClock) {
+    Play p;
+    ASSERT_TRUE(p.Start(3));
+    EXPECT_EQ(p.logic->CorrectNumber(), 5);
+    EXPECT_EQ(p.logic->_statusControl, GoodTimesLogic::StatusSwitch::Right);
+    for (int hour = 1; hour <= 4; ++hour) {
+        p.Tap(p.Find("Right Clock/Up"));
+        EXPECT_EQ(p.logic->CurrentTime(), hour);
+        EXPECT_TRUE(p.Find("Right Clock/Displays/Display " + std::to_string(hour))->ActiveSelf()) << hour;
+    }
+    EXPECT_EQ(p.wrong, 4);
+    EXPECT_FALSE(p.Finished());
+    p.Tap(p.Find("Right Clock/Up"));
+    EXPECT_TRUE(p.Find("Right Clock/Displays/Display 5")->ActiveSelf());
+    EXPECT_EQ(p.turns, 0);
+    ASSERT_TRUE(p.StepUntilFinished());
+    p.ExpectNoErrors();
+}

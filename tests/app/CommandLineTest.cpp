@@ -160,15 +160,13 @@ INSTANTIATE_TEST_SUITE_P(Demo, ActivityScript, ::testing::ValuesIn(ActivityScrip
 namespace {
 
 /// The share of the pixels of a band of rows (measured from the top, as a screenshot is viewed) that
-/// pass the test.
+/// pass the test. `pixels` are the shot's, stored from the bottom row up.
 template <class Test>
-double Share(const engine::Texture2D& shot, int fromTop, int toTop, Test test) {
-    const auto pixels = shot.GetPixels32();
+double Share(const std::vector<engine::Color32>& pixels, int width, int height, int fromTop, int toTop, Test test) {
     int passed = 0, all = 0;
     for (int y = fromTop; y < toTop; ++y)
-        for (int x = 0; x < shot.Width(); ++x, ++all) {
-            // Pixels are stored from the bottom row up.
-            const engine::Color32 c = pixels[static_cast<std::size_t>(shot.Height() - 1 - y) * static_cast<std::size_t>(shot.Width()) + static_cast<std::size_t>(x)];
+        for (int x = 0; x < width; ++x, ++all) {
+            const engine::Color32 c = pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             passed += test(c.r, c.g, c.b) ? 1 : 0;
         }
     return all ? static_cast<double>(passed) / all : 0;
@@ -199,16 +197,17 @@ TEST(Window, TheDemoRoadIsDrawnWithSkyRoadAndCar) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto picture = engine::Texture2D::Decode(bytes);
     ASSERT_NE(picture, nullptr) << "no screenshot at " << shot;
-    const int h = picture->Height();
+    const int h = picture->Height(), w = picture->Width();
     ASSERT_GT(h, 100);
+    const std::vector<engine::Color32> pixels = picture->GetPixels32();
     // The sky: light, blue over red, between the counters and the hills.
-    EXPECT_GT(Share(*picture, h * 10 / 100, h * 30 / 100, [](int r, int g, int b) { return b > 200 && g > 200 && b >= r; }), 0.1);
+    EXPECT_GT(Share(pixels, w, h, h * 10 / 100, h * 30 / 100, [](int r, int g, int b) { return b > 200 && g > 200 && b >= r; }), 0.1);
     // The road: a wide band of dark blue-grey a little below the middle.
-    EXPECT_GT(Share(*picture, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 60 && r < 110 && b > r && b - r < 40 && g > 70 && g < 120; }), 0.3);
+    EXPECT_GT(Share(pixels, w, h, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 60 && r < 110 && b > r && b - r < 40 && g > 70 && g < 120; }), 0.3);
     // The car: its red body across the road band, in front of the road (behind it, only its roof shows,
     // above the band).
-    EXPECT_GT(Share(*picture, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 130 && g < 60 && b < 60; }), 0.02);
+    EXPECT_GT(Share(pixels, w, h, h * 47 / 100, h * 51 / 100, [](int r, int g, int b) { return r > 130 && g < 60 && b < 60; }), 0.02);
     // The grass below.
-    EXPECT_GT(Share(*picture, h * 66 / 100, h * 70 / 100, [](int r, int g, int b) { return g > r + 20 && g > b + 40; }), 0.5);
+    EXPECT_GT(Share(pixels, w, h, h * 66 / 100, h * 70 / 100, [](int r, int g, int b) { return g > r + 20 && g > b + 40; }), 0.5);
     std::filesystem::remove_all(home);
 }

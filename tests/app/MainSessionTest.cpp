@@ -244,10 +244,7 @@ TEST_F(MainSession, AStudentsDayEndsAtItsLimitOfTwoWithItsWritesAndUnlocks) {
     const std::size_t second = trace.size();
     ScreenDriver login{*world, "Login Screens"};
     world->Steps(5);
-    std::string shown;
-    for (const auto& c : (*world)->FindObject("Login Screens")->Children())
-        if (c->ActiveSelf()) shown += c->Name() + " ";
-    ASSERT_TRUE(login.Shows("ClassCode")) << shown;
+    ASSERT_TRUE(login.Shows("ClassCode"));
     login.Tap("ClassCode/Go");
     PickStudent("Mia");
     const std::string again = DriveToBuilding();

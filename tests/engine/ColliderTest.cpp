@@ -215,4 +215,28 @@ TEST(Physics2D, TheLastColliderMayDestroyItselfInAMouseMessage) {
     EXPECT_EQ(mouseLog, (std::vector<std::string>{"again:down"}));
 }
 
+// A handler may destroy a sibling handler, or its whole object on release: the messages skip what is gone.
+class SiblingRemover : public Behaviour, public IMouseHandler {
+public:
+    void OnMouseDown() override {
+        if (auto* probe = Owner()->GetComponent<MouseProbe>()) GetWorld()->DestroyImmediate(probe);
+    }
+    void OnMouseUp() override { GetWorld()->DestroyImmediate(Owner()); }
+};
+
+TEST(Physics2D, MouseMessagesSkipHandlersDestroyedOnTheWay) {
+    TestWorld w;
+    auto* o = w.Create("o");
+    o->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+    o->AddComponent<SiblingRemover>();
+    o->AddComponent<MouseProbe>();
+    mouseLog.clear();
+    w.PressPointer({0, 0});
+    w.Step();
+    w.ReleasePointer();
+    w.Step();
+    EXPECT_TRUE(mouseLog.empty());
+    EXPECT_EQ(w.world().FindObject("o"), nullptr);
+}
+
 } // namespace

@@ -15,19 +15,6 @@
 namespace engine {
 namespace {
 
-template <void (IMouseHandler::*Message)()> void Send(Behaviour* c) {
-    if (!c) return;
-    std::vector<IMouseHandler*> handlers;
-    c->Owner()->GetComponents(handlers);
-    for (auto* h : handlers) {
-        auto* b = dynamic_cast<Behaviour*>(h);
-        if (!b || !b->IsActiveAndEnabled()) continue;
-        Ref<Behaviour> alive(b);
-        Guarded(b, [&] { (h->*Message)(); });
-        if (!alive) return;
-    }
-}
-
 // The messages of one world, in the world's subsystem slot.
 class Dispatcher {
 public:
@@ -40,6 +27,24 @@ public:
     Dispatcher& operator=(const Dispatcher&) = delete;
 
     void ForgetPress() { pressed_.Reset(); }
+
+    // The handlers are held by handle: one may destroy another of the same object. The lists are
+    // reused, so a held drag allocates nothing; messages are sent only from Dispatch, never nested.
+    template <void (IMouseHandler::*Message)()> void Send(Behaviour* c) {
+        if (!c) return;
+        found_.clear();
+        c->Owner()->GetComponents(found_);
+        handlers_.clear();
+        for (auto* h : found_)
+            if (auto* b = dynamic_cast<Behaviour*>(h)) handlers_.emplace_back(b);
+        for (const Ref<Behaviour>& ref : handlers_) {
+            Behaviour* b = ref.Get();
+            if (!b || !b->IsActiveAndEnabled()) continue;
+            auto* h = dynamic_cast<IMouseHandler*>(b);
+            Guarded(b, [&] { (h->*Message)(); });
+            if (!ref) return;
+        }
+    }
 
 private:
     // The 2D top collider at the pointer's world point, or the nearest 3D hit along the camera's ray when
@@ -78,10 +83,12 @@ private:
             Send<&IMouseHandler::OnMouseDrag>(pressed_.Get());
         }
         if (up || (!held && !down)) {
-            Behaviour* pressed = pressed_.Get();
+            const Ref<Behaviour> pressed = pressed_;
+            const bool asButton = pressed && pressed.Get() == over;
             pressed_.Reset();
-            Send<&IMouseHandler::OnMouseUp>(pressed);
-            if (pressed && pressed == over) Send<&IMouseHandler::OnMouseUpAsButton>(pressed);
+            Send<&IMouseHandler::OnMouseUp>(pressed.Get());
+            // The release may have destroyed the pressed collider.
+            if (asButton) Send<&IMouseHandler::OnMouseUpAsButton>(pressed.Get());
         }
     }
 
@@ -89,6 +96,8 @@ private:
     Connection frameHook_;
     Ref<Behaviour> pressed_;
     std::vector<Collider2D*> under_;
+    std::vector<IMouseHandler*> found_;
+    std::vector<Ref<Behaviour>> handlers_;
 };
 
 } // namespace

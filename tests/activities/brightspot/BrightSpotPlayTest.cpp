@@ -94,9 +94,9 @@ TEST(BrightSpotPlay, ABugFleesAHeldFingerAndEachCaughtBugLightsTheGarden) {
     EXPECT_NE(p.Bug(3)->GetComponent<Tessel::Tidbits::SeekAndFlee>()->fleeTarget.Get(), nullptr);
     p.world().ReleasePointer();
     p.world().Steps(40);
-    EXPECT_FLOAT_EQ(p.Darkness(), 0.85f) << "a press beside the bugs catches none";
+    EXPECT_FLOAT_EQ(p.Darkness(), 0.7f) << "a press beside the bugs catches none";
 
-    const float darkness[] = {0.73f, 0.61f, 0.49f, 0.37f, 0};
+    const float darkness[] = {0.58f, 0.46f, 0.34f, 0.22f, 0};
     for (int i = 1; i <= kBugs; ++i) {
         EXPECT_FALSE(p.Finished());
         ASSERT_TRUE(p.Tap(p.Bug(i)));

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,6 +38,12 @@ struct Play : testing_support::ActivityHarness {
         return {p.x, p.y};
     }
     engine::Vector2 Velocity(int i) const { return Bug(i)->GetComponent<engine::Rigidbody2D>()->Velocity(); }
+    /// The first bug outside the fence, 0 when none is.
+    int Escaped() const {
+        for (int i = 1; i <= kBugs; ++i)
+            if (const engine::Vector2 at = At(i); std::max(std::abs(at.x), std::abs(at.y)) > kReach) return i;
+        return 0;
+    }
     float Darkness() const { return Find("Overlay")->GetComponent<engine::SpriteRenderer>()->GetColor().a; }
     std::string Picture(int i) const {
         const auto& sprite = Bug(i)->Find("Picture")->GetComponent<engine::SpriteRenderer>()->GetSprite();
@@ -67,9 +74,8 @@ TEST(BrightSpotPlay, TheBugsKeepBouncingInsideTheFenceAtTheUnitsSpeed) {
         // Ten seconds: every bug stays inside, and neither a wall nor another bug slows it down.
         for (int frame = 0; frame < 600; ++frame) {
             p.world().Step();
+            ASSERT_EQ(p.Escaped(), 0) << "frame " << frame;
             for (int i = 1; i <= kBugs; ++i) {
-                const engine::Vector2 at = p.At(i);
-                ASSERT_LE(std::max(std::abs(at.x), std::abs(at.y)), kReach) << "bug " << i << " frame " << frame;
                 ASSERT_NEAR(p.Velocity(i).Magnitude(), manager->velocities[i - 1].Magnitude() * u.speed, 0.05f * u.speed)
                     << "bug " << i << " frame " << frame;
             }
@@ -82,13 +88,15 @@ TEST(BrightSpotPlay, ABugFleesAHeldFingerAndEachCaughtBugLightsTheGarden) {
     ASSERT_TRUE(p.Start(1));
     p.world().Steps(30);
 
-    // The finger held just ahead of a bug on its way: the bug turns away instead of running under it.
+    // The finger held just ahead of a bug on its way: the bug turns away instead of running under it,
+    // and none of the bugs it scares is pushed through the fence.
     const engine::Vector2 finger = p.At(3) + p.Velocity(3).Normalized() * 1.2f;
     p.world().PressPointer(p.ScreenOf(finger));
     float nearest = 100;
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         p.world().Step();
         nearest = std::min(nearest, engine::Vector2::Distance(p.At(3), finger));
+        ASSERT_EQ(p.Escaped(), 0) << "frame " << frame;
     }
     EXPECT_GT(nearest, 0.5f);
     EXPECT_NE(p.Bug(3)->GetComponent<Tessel::Tidbits::SeekAndFlee>()->fleeTarget.Get(), nullptr);

@@ -62,7 +62,7 @@ TEST(BrightSpotPlay, TheBugsKeepBouncingInsideTheFenceAtTheUnitsSpeed) {
         int unit;
         const char* picture;
         float speed;
-    } units[] = {{1, "ReadingRailroad_ladybird", 2}, {2, "BrightSpot_beetle", 3}};
+    } units[] = {{1, "ReadingRailroad_ladybird", 2}, {2, "Counting_bee", 3}};
     for (const auto& u : units) {
         SCOPED_TRACE(u.unit);
         Play p;

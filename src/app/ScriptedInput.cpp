@@ -206,6 +206,14 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
                 return nullptr;
             }
             s.point = *p;
+            if (const auto frames = j.find("frames"); frames != j.end()) {
+                if (!frames->is_number_integer() || frames->get<int>() < 1 || !s.text.empty()) {
+                    why = where + ": \"hold\" lasts \"frames\", a number from 1, or \"until\" a trace line";
+                    return nullptr;
+                }
+                s.frames = frames->get<int>();
+                s.forFrames = true;
+            }
         } else if (j.contains("tap") || j.contains("drag")) {
             const bool drag = j.contains("drag");
             s.kind = drag ? Kind::Drag : Kind::Tap;
@@ -266,7 +274,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const engine::Json& scrip
             why = where + ": no step of that kind";
             return nullptr;
         }
-        if (s.kind != Kind::Wait && s.text.empty()) {
+        if (s.kind != Kind::Wait && !s.forFrames && s.text.empty()) {
             why = where + ": its text is missing";
             return nullptr;
         }
@@ -313,10 +321,10 @@ bool ScriptedInput::Play(const Step& step) {
             input_.SetPointerButton(0, true);
             phase_ = 1;
         }
-        if (TakeLine(step.text) || timedOut) {
+        if (step.forFrames ? timedOut : TakeLine(step.text) || timedOut) {
             input_.SetPointerButton(0, false);
-            if (timedOut) Fail("timed out");
-            return !timedOut;
+            if (timedOut && !step.forFrames) Fail("timed out");
+            return step.forFrames || !timedOut;
         }
         return false;
     case Kind::Capture:

@@ -4,6 +4,7 @@
 //     {"tap": "Login Screens/ChooseType/Class code"},
 //     {"waitFor": "login: demo", "timeout": 600},
 //     {"hold": [0.8, 0.5], "until": "building: "},
+//     {"hold": [0.5, 0.5], "frames": 120},
 //     {"tap": "Beehive(Clone)/*/Grid/*", "with": {"Label": "VideoLesson"}},
 //     {"drag": "Board/Card 1", "to": [0.5, 0.2]},
 //     {"drag": "Order/Row/Card 2", "onto": "Order/Place 1"},
@@ -25,7 +26,8 @@
 // their rectangle, others where the main camera shows them; with "at" a tap presses that point of the
 // object's picture (0 to 1 across its drawn box, from the top left, as a drawing is measured). A drag
 // ends at the viewport point "to" (0 to 1 from the bottom left) or where the object at "onto" is pressed.
-// "hold" keeps the pointer down at a viewport point until a trace line holds the text. "waitFor" waits
+// "hold" keeps the pointer down at a viewport point until a trace line holds the text, or for "frames"
+// frames. "waitFor" waits
 // for such a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes
 // down on the next stroke's start point, follows its points at most 0.1 world units a frame and lifts,
 // until no stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen
@@ -101,7 +103,8 @@ private:
         int nth = 1;        // "tap" and "drag": which of the matches, in hierarchy order
         engine::Vector2 point;
         std::optional<engine::Vector2> at; // "tap": a point of the object's picture
-        int frames = 0;     // "wait": frames to wait; else the timeout
+        int frames = 0;     // "wait": frames to wait; "hold" with "frames": frames held; else the timeout
+        bool forFrames = false; // "hold": released after its frames, not at a trace line
         std::string description;
     };
 

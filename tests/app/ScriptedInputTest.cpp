@@ -85,6 +85,20 @@ TEST_F(ScriptedInputTest, AHoldLastsUntilItsTraceLineAndLinesAreTakenInOrder) {
     EXPECT_NE(script->Failure().find("timed out"), std::string::npos);
 }
 
+TEST_F(ScriptedInputTest, AHoldOfSomeFramesLetsGoAfterThemAndTheScriptGoesOn) {
+    auto script = Script(R"js({"steps": [{"hold": [0.25, 0.5], "frames": 3}, {"wait": 1}]})js");
+    ASSERT_NE(script, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        script->BeforeFrame();
+        world.Step();
+        EXPECT_TRUE(world.input().PointerHeld(0)) << frame;
+    }
+    Play(*script, 5);
+    EXPECT_FALSE(world.input().PointerHeld(0));
+    EXPECT_TRUE(script->Done());
+    EXPECT_FALSE(script->Failed()) << script->Failure();
+}
+
 TEST_F(ScriptedInputTest, AnObjectThatNeverShowsFailsItsStep) {
     auto script = Script(R"js({"steps": [{"wait": 2}, {"tap": "Login Screens/Nowhere", "timeout": 30}, {"wait": 1}]})js");
     ASSERT_NE(script, nullptr);
@@ -128,6 +142,7 @@ TEST_F(ScriptedInputTest, ScriptsThatAreNotScriptsAreRefusedWithTheReason) {
     };
     for (const Case& c : {Case{R"js([])js", "an array \"steps\""}, Case{R"js({"steps": [{"jump": 3}]})js", "step 1 {\"jump\":3}: no step of that kind"},
                           Case{R"js({"steps": [{"hold": [1]}]})js", "viewport point"},
+                          Case{R"js({"steps": [{"hold": [0.5, 0.5], "frames": 0}]})js", "lasts \"frames\""},
                           Case{R"js({"steps": [{"wait": -1}]})js", "number of frames"},
                           Case{R"js({"steps": [{"tap": ""}]})js", "text is missing"},
                           Case{R"js({"steps": [{"tap": "Board", "at": [0.5]}]})js", "point of the picture"},

@@ -85,9 +85,10 @@ struct Play : testing_support::ActivityHarness {
         // Back at its place, just in front of where it left (the depth step the fade-in gives).
         ASSERT_TRUE(world().StepUntil([&] { return (Look(card)->GetTransform()->Position() - home - engine::Vector3(0, 0, 0.1f)).Magnitude() < 0.01f; }, 5));
     }
-    void ExpectNoErrors() {
-        for (const auto& e : world().Log())
-            EXPECT_TRUE(e.type != engine::LogType::Error && e.type != engine::LogType::Warning) << e.message;
+    /// Nothing went wrong on the way: neither an error nor a warning was logged.
+    void ExpectCleanLog() {
+        EXPECT_EQ(world().CountLog(engine::LogType::Error), 0);
+        EXPECT_EQ(world().CountLog(engine::LogType::Warning), 0);
     }
 };
 
@@ -164,7 +165,7 @@ TEST(PhotoPlayPlay, EachSpokenWordIsAnsweredByItsCardToTheEnd) {
         wrong += static_cast<int>(results.size()) - 1;
     }
     EXPECT_EQ(wrong, 1);
-    p.ExpectNoErrors();
+    p.ExpectCleanLog();
 }
 
 TEST(PhotoPlayPlay, TheSecondUnitAsksItsOwnWords) {
@@ -179,7 +180,7 @@ TEST(PhotoPlayPlay, TheSecondUnitAsksItsOwnWords) {
         p.AnswerWith(cards.at(p.Asked()));
     }
     EXPECT_TRUE(p.StepUntilFinished());
-    p.ExpectNoErrors();
+    p.ExpectCleanLog();
 }
 
 } // namespace

@@ -81,14 +81,18 @@ struct Play : testing_support::ActivityHarness {
         EXPECT_TRUE(Done(card));
         EXPECT_EQ(logic->currentSelected.Get(), card->GetTransform());
         ASSERT_TRUE(world().StepUntil([&] { return (Look(card)->GetTransform()->Position() - Find("Photo Spot")->GetTransform()->Position()).Magnitude() < 0.01f; }, 5));
+        // On its way it is drawn over the cards it passes, and they keep their places.
+        EXPECT_EQ(Cards().back(), card);
         ASSERT_TRUE(world().StepUntil([&] { return VeilAlpha(card) == 0.0f; }, 5)); // the photo fades in
         // Back at its place, just in front of where it left (the depth step the fade-in gives).
         ASSERT_TRUE(world().StepUntil([&] { return (Look(card)->GetTransform()->Position() - home - engine::Vector3(0, 0, 0.1f)).Magnitude() < 0.01f; }, 5));
     }
     /// Nothing went wrong on the way: neither an error nor a warning was logged.
     void ExpectCleanLog() {
-        EXPECT_EQ(world().CountLog(engine::LogType::Error), 0);
-        EXPECT_EQ(world().CountLog(engine::LogType::Warning), 0);
+        std::string said;
+        for (const auto& e : world().Log())
+            if (e.type == engine::LogType::Error || e.type == engine::LogType::Warning) said += e.message + "\n";
+        EXPECT_EQ(said, "");
     }
 };
 
@@ -114,6 +118,8 @@ TEST(PhotoPlayPlay, EachSpokenWordIsAnsweredByItsCardToTheEnd) {
         xs.insert(std::round(at.x * 10));
     }
     EXPECT_EQ(xs.size(), 4u);
+    std::map<std::string, engine::Vector3> places;
+    for (auto& [word, card] : cards) places[word] = card->GetTransform()->Position();
     const auto* bg = p.Find("Background")->GetComponent<engine::SpriteRenderer>()->GetSprite().get();
     ASSERT_NE(bg, nullptr);
     EXPECT_TRUE(bg->Name() == "Meadow" || bg->Name() == "Seaside") << bg->Name();
@@ -148,6 +154,7 @@ TEST(PhotoPlayPlay, EachSpokenWordIsAnsweredByItsCardToTheEnd) {
         EXPECT_EQ(Play::VeilAlpha(right), 0.0f);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"cat", "dog", "frog", "cow"}));
+    for (auto& [word, card] : cards) EXPECT_EQ(card->GetTransform()->Position(), places[word]) << word;
     ASSERT_TRUE(p.StepUntilFinished());
 
     // One right result per word, and the one wrong tap counted against the first word.

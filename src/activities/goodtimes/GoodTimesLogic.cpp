@@ -109,7 +109,7 @@ void GoodTimesLogic::SelectHour(int hour) {
 }
 
 void GoodTimesLogic::RotateHourHand(engine::SceneObject* hourHand) {
-    if (!hourHand || marks_.empty()) return;
+    if (!hourHand || marks_.empty() || turning_) return;
     const float a = ZAngle(hourHand->GetTransform());
     float best = std::fabs(360.0f - a);
     int bestHour = kHours;

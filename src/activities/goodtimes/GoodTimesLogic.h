@@ -63,7 +63,8 @@ public:
     void SubtractTime();
     /// The default hour, or 12 when that is the hour asked for; reports nothing.
     void ResetTime(bool changeLeft);
-    /// Snaps the hand to the nearest mark (a tie keeps the twelfth) and takes its hour.
+    /// Snaps the hand to the nearest mark (a tie keeps the twelfth) and takes its hour; like a tap, ignored
+    /// while the hand makes its full turn.
     void RotateHourHand(engine::SceneObject* hourHand);
     /// What a tap on the mark of that hour does.
     void SelectHour(int hour);

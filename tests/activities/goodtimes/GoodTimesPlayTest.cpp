@@ -1,16 +1,19 @@
 // Good Times as a session plays it: the template launched with a unit of the course and played by taps on
-// the clock, until its task "Finished".
+// the clock, drags of its hand and steps of the digits, until its task "Finished".
 #include "activities/goodtimes/GoodTimesLogic.h"
 
 #include "support/ActivityHarness.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/transform/Transform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,29 @@ struct Play : testing_support::ActivityHarness {
         return logic != nullptr;
     }
     void TapMark(int hour) { Tap(Find("Left Clock/Marks/" + std::to_string(hour))); }
+    float HandDegrees() { return std::fmod(Find("Left Clock/Hand")->GetTransform()->EulerAngles().z + 360.0f, 360.0f); }
+    /// Where the finger is at that many degrees clockwise from twelve, `radius` from the clock's centre.
+    engine::Vector2 OnFace(float clockwise, float radius) {
+        const engine::Vector3 centre = Find("Left Clock/Hand")->GetTransform()->Position();
+        const float a = clockwise * std::numbers::pi_v<float> / 180.0f;
+        const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(centre + engine::Vector3{std::sin(a), std::cos(a), 0} * radius);
+        return {screen.x, screen.y};
+    }
+    /// The finger goes down on the hand pointing at `from` and goes round the face to `to`, a few degrees a
+    /// frame; `whileHeld` looks at the hand before the release.
+    template <typename F>
+    void TurnHand(float from, float to, F whileHeld) {
+        world().PressPointer(OnFace(from, 0.8f));
+        world().Step();
+        const int frames = 20;
+        for (int i = 1; i <= frames; ++i) {
+            world().MovePointer(OnFace(from + (to - from) * static_cast<float>(i) / frames, 1.0f));
+            world().Step();
+        }
+        whileHeld();
+        world().ReleasePointer();
+        world().Step();
+    }
     void ExpectNoErrors() {
         for (const auto& e : world().Log()) EXPECT_NE(e.type, engine::LogType::Error) << e.message;
     }
@@ -54,6 +80,29 @@ TEST(GoodTimesPlay, ThreeOClockIsSetByAWrongTapThenTheRightMark) {
     EXPECT_TRUE(p.StepUntilCompletionDelivered());
 }
 
+// The hand follows the finger round the centre and, at the release, snaps to the nearest mark; a tap on the
+// hand that does not turn it answers nothing.
+TEST(GoodTimesPlay, ThreeOClockIsSetByTurningTheHandRoundToThree) {
+    Play p;
+    ASSERT_TRUE(p.Start(1));
+    p.Tap(p.Find("Left Clock/Hand"));
+    EXPECT_EQ(p.wrong, 0);
+    EXPECT_EQ(p.logic->CurrentTime(), 12);
+    EXPECT_NEAR(p.HandDegrees(), 0.0f, 0.01f);
+
+    p.TurnHand(0, 150, [&] { EXPECT_NEAR(p.HandDegrees(), 210.0f, 0.5f) << "the hand points at the finger, at five"; });
+    EXPECT_EQ(p.logic->CurrentTime(), 5);
+    EXPECT_EQ(p.wrong, 1);
+    p.world().Steps(30);
+    p.TurnHand(150, 80, [&] { EXPECT_NEAR(p.HandDegrees(), 280.0f, 0.5f); });
+    EXPECT_NEAR(p.HandDegrees(), 270.0f, 0.01f) << "snapped to the mark 3";
+    EXPECT_EQ(p.logic->CurrentTime(), 3);
+    EXPECT_EQ(p.wrong, 1);
+    p.ExpectNoErrors();
+    ASSERT_TRUE(p.StepUntilFinished());
+    EXPECT_TRUE(p.StepUntilCompletionDelivered());
+}
+
 TEST(GoodTimesPlay, TwelveOClockTappedAtOnceTurnsTheHandOnceRound) {
     Play p;
     ASSERT_TRUE(p.Start(2));
@@ -62,6 +111,8 @@ TEST(GoodTimesPlay, TwelveOClockTappedAtOnceTurnsTheHandOnceRound) {
     EXPECT_EQ(p.turns, 1);
     EXPECT_TRUE(p.logic->IsTurning());
     p.world().Steps(30);
+    p.TurnHand(0, 90, [] {}); // a drag during the turn is not taken
+    EXPECT_EQ(p.logic->CurrentTime(), 12);
     EXPECT_FALSE(p.Finished());
     ASSERT_TRUE(p.StepUntilFinished());
     EXPECT_EQ(p.wrong, 0);

@@ -100,7 +100,8 @@ void CallItADayLogic::SetDayLabelFlash(bool isFlash) {
     if (isFlash) {
         if (animator) {
             animator->SetEnabled(true);
-            animator->Play(0);
+            // From the start of the state it is in; an animator without one has nothing to flash.
+            if (const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash; animator->HasState(0, state)) animator->Play(state);
         }
         return;
     }

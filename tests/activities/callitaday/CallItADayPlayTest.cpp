@@ -98,6 +98,7 @@ TEST(CallItADayPlay, TheWeekIsPlayedDayByDayToTheEnd) {
         p.Tap(play.Day(day));
         ASSERT_TRUE(play.StepUntil([&] { return play.logic->HaveTaped(); }));
         p.world().Steps(10);
+        EXPECT_FLOAT_EQ(label->LocalScale().x, 1) << "the flash stops at rest";
         play.DragAndHold(picture, play.Day(day)->Find("TargetCollision")->GetTransform()->Position());
         ASSERT_TRUE(play.StepUntil([&] { return play.Sentence(); }));
         p.world().Steps(10);

@@ -97,14 +97,24 @@ void CallItADayLogic::GetCurrentDayInformation() {
 
 void CallItADayLogic::SetDayLabelFlash(bool isFlash) {
     auto* animator = animator_.Get();
+    const int state = animator ? animator->GetCurrentAnimatorStateInfo(0).shortNameHash : 0;
+    // An animator without a state has nothing to flash.
+    const bool hasState = animator && animator->HasState(0, state);
     if (isFlash) {
         if (animator) {
             animator->SetEnabled(true);
-            animator->Play(0);
+            if (hasState) animator->Play(state);
         }
         return;
     }
-    if (animator) animator->SetEnabled(false);
+    if (animator) {
+        // Stopped mid-flash the label would keep that frame's pose: it goes back to the state's first.
+        if (hasState) {
+            animator->Play(state);
+            animator->Update(0);
+        }
+        animator->SetEnabled(false);
+    }
     ShowObject(label_, true);
 }
 

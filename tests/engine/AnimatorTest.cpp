@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/TimelineAsset.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -246,6 +247,27 @@ TEST(AnimatorController, BrokenInputIsLoggedAndSkipped) {
 TEST(Animator, StringToHashIsCrc32) {
     EXPECT_EQ(StringToHash(""), 0);
     EXPECT_EQ(static_cast<std::uint32_t>(StringToHash("123456789")), 0xCBF43926u);
+}
+
+// Curves are floats: a whole-number member takes the rounded value and a switch turns on past one half.
+TEST(Animator, CurvesDriveWholeNumbersAndSwitches) {
+    TestWorld w;
+    auto controller = AnimatorController::FromJson(R"({"states": [{"name": "Up", "clip": {"curves": [
+        {"path": "Card", "type": "SpriteRenderer", "property": "SortingOrder",
+         "curve": {"keys": [{"time": 0, "value": 0, "outTangent": 10}, {"time": 1, "value": 10, "inTangent": 10}]}},
+        {"path": "Card", "type": "SpriteRenderer", "property": "Enabled",
+         "curve": {"keys": [{"time": 0, "value": 1, "outTangent": -1}, {"time": 1, "value": 0, "inTangent": -1}]}}]}}]})");
+    ASSERT_TRUE(controller);
+    auto* root = w.Create("Root");
+    auto* card = w.Create("Card", root)->AddComponent<SpriteRenderer>();
+    root->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+    w.Steps(20); // a third of a second
+    EXPECT_EQ(card->SortingOrder(), 3);
+    EXPECT_TRUE(card->Enabled());
+    w.Steps(25);
+    EXPECT_EQ(card->SortingOrder(), 8);
+    EXPECT_FALSE(card->Enabled());
+    EXPECT_EQ(w.CountLog(LogType::Error), 0);
 }
 
 } // namespace

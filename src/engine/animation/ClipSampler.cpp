@@ -9,6 +9,7 @@
 #include "engine/reflect/Value.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -78,13 +79,26 @@ void ClipSampler::Resolve(const AnimationClip& clip, SceneObject& root, const Co
     }
 }
 
+namespace {
+
+// Curves are floats; whole numbers round and switches turn on past one half.
+Value CurveValue(const reflect::Type* type, float value) {
+    const auto& b = reflect::Registry::Builtins();
+    if (type == b.int32) return Value(static_cast<std::int32_t>(std::lround(value)));
+    if (type == b.boolean) return Value(value > 0.5f);
+    if (type == b.dbl) return Value(static_cast<double>(value));
+    return Value(value);
+}
+
+} // namespace
+
 void ClipSampler::Write(const AnimationClipCurve& curve, Target& target, float value, SceneObject& root, const Component* owner) {
     Component* component = target.component.Get();
     if (!component || !target.member) return;
     Value instance = Value::FromObject(component);
     try {
         if (target.part < 0) {
-            target.member->Set(instance, Value(value));
+            target.member->Set(instance, CurveValue(target.member->type, value));
             return;
         }
         Value current = target.member->Get(instance);

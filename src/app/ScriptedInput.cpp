@@ -291,7 +291,9 @@ ScriptedInput::ScriptedInput(engine::World& world, engine::InputSystem& input, s
 ScriptedInput::~ScriptedInput() { engine::trace::RemoveListener(listener_); }
 
 void ScriptedInput::BeforeFrame() {
-    // A step that ends at once lets the next one start in the same frame.
+    // A step that ends at once lets the next one start in the same frame, except a capture: the frame it
+    // writes is drawn after this call, so a step started now would already show in it (a press on a
+    // picture hides it, for one).
     while (!Done()) {
         const Step& step = steps_[next_];
         const bool over = Play(step);
@@ -303,7 +305,7 @@ void ScriptedInput::BeforeFrame() {
         ++next_;
         frame_ = 0;
         phase_ = 0;
-        if (step.kind != Kind::Capture && step.kind != Kind::WaitFor) return;
+        if (step.kind != Kind::WaitFor) return;
     }
 }
 

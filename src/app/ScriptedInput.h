@@ -31,7 +31,8 @@
 // for such a line; "trace" traces the letter at the path stroke by stroke as a child does: the finger goes
 // down on the next stroke's start point, follows its points at most 0.1 world units a frame and lifts,
 // until no stroke is left. Trace lines are taken in order, each at most once. "capture" writes the screen
-// to a PNG file (nothing without a drawing backend). "type" taps a field and types into it the text, the
+// to a PNG file (nothing without a drawing backend) as this frame draws it; the next step starts in the
+// next frame, so nothing it does shows in the picture. "type" taps a field and types into it the text, the
 // text of a setting ("group/key", read when the script loads; one that is not set refuses the script), or
 // the product of the whole numbers the texts at the "product" paths show (a grown-up's answer to the
 // gate); with "submit": true, Return is pressed after it. "include" puts the steps of another script

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/gl/ScreenCapture.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/InputField.h"
@@ -95,6 +96,24 @@ TEST_F(ScriptedInputTest, AHoldOfSomeFramesLetsGoAfterThemAndTheScriptGoesOn) {
     }
     Play(*script, 5);
     EXPECT_FALSE(world.input().PointerHeld(0));
+    EXPECT_TRUE(script->Done());
+    EXPECT_FALSE(script->Failed()) << script->Failure();
+}
+
+// The frame a capture writes is drawn after the script's turn: a press begun by the next step in the same
+// turn would show in it (a dragged picture already gone from its place).
+TEST_F(ScriptedInputTest, ACaptureWritesAFrameTheNextStepHasNotTouched) {
+    auto script = Script(R"js({"steps": [{"capture": "unused.png"}, {"hold": [0.25, 0.5], "frames": 2}]})js");
+    ASSERT_NE(script, nullptr);
+    script->BeforeFrame();
+    world.Step();
+    EXPECT_TRUE(engine::gl::ScreenCapture::HasPending());
+    EXPECT_FALSE(world.input().PointerHeld(0)) << "the hold pressed in the captured frame";
+    engine::gl::ScreenCapture::Fulfil(nullptr, 0, 0); // as the app without a window does
+    script->BeforeFrame();
+    world.Step();
+    EXPECT_TRUE(world.input().PointerHeld(0));
+    Play(*script, 5);
     EXPECT_TRUE(script->Done());
     EXPECT_FALSE(script->Failed()) << script->Failure();
 }

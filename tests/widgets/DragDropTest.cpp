@@ -4,7 +4,10 @@
 
 #include "WidgetWorld.h"
 
+#include "scripting/bindings/Binding.h"
 #include "scripting/statemachine/ConditionBase.h"
+
+#include "foundation/values/StringValue.h"
 
 #include "engine/events/EventSystem.h"
 #include "engine/events/Physics2DRaycaster.h"
@@ -236,4 +239,24 @@ TEST(DragDrop, ATemplateWithoutAnItemIsDestroyedAndThePressIgnored) {
     EXPECT_EQ(s.w->FindObject("Plain(Clone)"), nullptr);
     EXPECT_EQ(s.w.CountLog(engine::LogType::Error, "~/Basket"), 1);
     EXPECT_TRUE(s.log.empty());
+}
+
+// The copy that replaces the hidden origin shows what its bindings carry in that same frame.
+TEST(DragDrop, TheCopyCarriesItsBoundValueFromTheFrameItAppears) {
+    DragScene s;
+    s.origin->Owner()->AddComponent<ZestLib::StringValue>()->value = std::string("apple");
+    auto* apple = s.origin->template_.Get();
+    auto* shown = apple->AddComponent<ZestLib::StringValue>();
+    auto* binding = apple->AddComponent<ZestLib::Binding>();
+    binding->source = s.origin->Owner()->GetComponent<ZestLib::StringValue>();
+    binding->sourceMemberName = "value";
+    binding->target = shown;
+    binding->targetMemberName = "value";
+    binding->synchronize = true;
+    s.Press(0, 0);
+    ASSERT_NE(s.Item(), nullptr);
+    const auto* carried = s.Item()->Owner()->GetComponent<ZestLib::StringValue>();
+    ASSERT_TRUE(carried->value.has_value());
+    EXPECT_EQ(*carried->value, "apple");
+    s.Release();
 }

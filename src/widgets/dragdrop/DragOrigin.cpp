@@ -6,6 +6,7 @@
 #include "foundation/extensions/EventExtensions.h"
 #include "foundation/extensions/TransformExtensions.h"
 #include "foundation/values/ValueBase.h"
+#include "scripting/bindings/Binding.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -82,6 +83,11 @@ void DragOrigin::OnPointerDown(engine::PointerEventData& data) {
     copy->GetTransform()->SetPositionAndRotation(self->Position(), self->Rotation());
     // A template kept inactive in the scene still gives a copy that can be seen and dragged.
     if (!copy->ActiveSelf()) copy->SetActive(true);
+    // The copy shows what it carries in the frame it replaces the hidden origin, not a frame later.
+    std::vector<BindingBase*> bindings;
+    copy->GetComponentsInChildren(bindings);
+    for (auto* binding : bindings)
+        if (binding->synchronize && !binding->Paused() && binding->mode != BindMode::Manual) binding->Refresh();
     dragItem_ = item;
     item->offset = self->Position() - data.pointerPressRaycast.worldPosition;
     item->dragParams = dragParams;

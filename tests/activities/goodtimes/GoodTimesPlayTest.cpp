@@ -4,6 +4,8 @@
 
 #include "support/ActivityHarness.h"
 
+#include "foundation/values/ResourceValue.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/transform/Transform.h"
@@ -139,6 +141,7 @@ TEST(GoodTimesPlay, TheDigitsUnitIsSteppedUpToFiveOnTheRightClock) {
     ASSERT_TRUE(p.Start(3));
     EXPECT_EQ(p.logic->CorrectNumber(), 5);
     EXPECT_EQ(p.logic->_statusControl, GoodTimesLogic::StatusSwitch::Right);
+    EXPECT_EQ(p.Find("Arguments/Prompt")->GetComponent<ZestLib::AudioValue>()->Address(), "Prompt_GoodTimes_3") << "asks for the buttons, not a tap";
     for (int hour = 1; hour <= 4; ++hour) {
         p.Tap(p.Find("Right Clock/Up"));
         EXPECT_EQ(p.logic->CurrentTime(), hour);

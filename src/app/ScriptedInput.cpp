@@ -323,10 +323,10 @@ bool ScriptedInput::Play(const Step& step) {
             input_.SetPointerButton(0, true);
             phase_ = 1;
         }
-        if (step.forFrames ? timedOut : TakeLine(step.text) || timedOut) {
+        if (const bool over = step.forFrames ? timedOut : TakeLine(step.text); over || timedOut) {
             input_.SetPointerButton(0, false);
-            if (timedOut && !step.forFrames) Fail("timed out");
-            return step.forFrames || !timedOut;
+            if (!over) Fail("timed out");
+            return over;
         }
         return false;
     case Kind::Capture:

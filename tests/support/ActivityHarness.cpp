@@ -92,17 +92,21 @@ bool ActivityHarness::Tap(engine::SceneObject* target) {
     return true;
 }
 
-void ActivityHarness::Drag(engine::SceneObject* target, engine::Vector3 to) {
+void ActivityHarness::Drag(engine::SceneObject* target, engine::Vector3 to, int holdFrames) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera || !target) return;
-    const engine::Vector2 from = ScreenPoint(target);
     const engine::Vector3 end = camera->WorldToScreenPoint(to);
+    DragBetween(ScreenPoint(target), {end.x, end.y}, holdFrames);
+}
+
+void ActivityHarness::DragBetween(engine::Vector2 from, engine::Vector2 to, int holdFrames) {
     world_.PressPointer(from);
     world_.Step();
     for (int i = 1; i <= 10; ++i) {
-        world_.MovePointer(from + (engine::Vector2{end.x, end.y} - from) * (i / 10.0f));
+        world_.MovePointer(from + (to - from) * (i / 10.0f));
         world_.Step();
     }
+    world_.Steps(holdFrames);
     world_.ReleasePointer();
     world_.Step();
 }

@@ -47,8 +47,10 @@ public:
     /// their ScreenPoint. False (nothing done) for null.
     bool Tap(engine::SceneObject* target);
     /// A drag of a world object as a finger does it: press on it, move past the drag threshold and on to
-    /// the world point in ten frames, release, one frame.
-    void Drag(engine::SceneObject* target, engine::Vector3 to);
+    /// the world point in ten frames, hold there `holdFrames` frames, release, one frame.
+    void Drag(engine::SceneObject* target, engine::Vector3 to, int holdFrames = 0);
+    /// The same finger between two screen points.
+    void DragBetween(engine::Vector2 from, engine::Vector2 to, int holdFrames = 0);
 
     /// The launched activity's task "Finished" completed and the launch block ended it.
     bool Finished() const { return finished_; }

@@ -5,18 +5,18 @@
 #include "foundation/extensions/EventExtensions.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/transform/Transform.h"
 
 #include <cmath>
-#include <numbers>
 
 std::optional<float> GoodTimesHand::AngleTowards(engine::Vector3 centre, engine::Vector3 point, float deadZone) {
     const float dx = point.x - centre.x, dy = point.y - centre.y;
     if (dx * dx + dy * dy <= deadZone * deadZone) return std::nullopt;
     // atan2 measures from +x; the hand's rest direction is +y.
-    const float degrees = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+    const float degrees = std::atan2(dy, dx) * engine::Mathf::Rad2Deg - 90.0f;
     return degrees < 0 ? degrees + 360.0f : degrees;
 }
 

@@ -58,7 +58,7 @@ bool BindingBase::AreEqual(const Value& a, const Value& b) {
 
 void BindingBase::Update() {
     // The app is always running here, so both run-time modes refresh; only Manual waits for a request.
-    if (!paused_ && synchronize && mode != BindMode::Manual) Refresh();
+    if (Synchronizing()) Refresh();
 }
 
 void BindingBase::LogArgumentError(const std::exception& error) const {

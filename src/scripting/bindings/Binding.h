@@ -33,6 +33,8 @@ public:
     void SetSynchronize(bool value) { synchronize = value; }
     engine::reflect::Value Source() const;
     bool Paused() const { return paused_; }
+    /// Refreshed each frame: synchronized, not paused and not waiting for requests.
+    bool Synchronizing() const { return !paused_ && synchronize && mode != BindMode::Manual; }
     void SetPaused(bool paused) { paused_ = paused; }
 
     /// Absent equals absent (a destroyed object included); otherwise the value's own equality.

@@ -87,7 +87,7 @@ void DragOrigin::OnPointerDown(engine::PointerEventData& data) {
     std::vector<BindingBase*> bindings;
     copy->GetComponentsInChildren(bindings);
     for (auto* binding : bindings)
-        if (binding->synchronize && !binding->Paused() && binding->mode != BindMode::Manual) binding->Refresh();
+        if (binding->Synchronizing()) binding->Refresh();
     dragItem_ = item;
     item->offset = self->Position() - data.pointerPressRaycast.worldPosition;
     item->dragParams = dragParams;

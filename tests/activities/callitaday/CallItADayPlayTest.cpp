@@ -10,7 +10,6 @@
 
 #include "foundation/values/StringValue.h"
 
-#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -40,20 +39,6 @@ struct WeekPlay {
     }
     engine::SceneObject* Day(int i) { return p.Find(std::string("Week/") + kDays[i]); }
     bool StepUntil(const std::function<bool()>& done) { return p.world().StepUntil(done, 20); }
-    /// A child's drag: the picture is carried to the point and held there a moment before letting go.
-    void DragAndHold(engine::SceneObject* picture, engine::Vector3 to) {
-        const engine::Vector2 from = p.ScreenPoint(picture);
-        const engine::Vector3 end = engine::Camera::Main()->WorldToScreenPoint(to);
-        p.world().PressPointer(from);
-        p.world().Step();
-        for (int i = 1; i <= 10; ++i) {
-            p.world().MovePointer(from + (engine::Vector2{end.x, end.y} - from) * (static_cast<float>(i) / 10.0f));
-            p.world().Step();
-        }
-        p.world().Steps(5);
-        p.world().ReleasePointer();
-        p.world().Step();
-    }
     bool Sentence() { return p.Find("Sentence") != nullptr && p.Find("Sentence")->ActiveInHierarchy(); }
 };
 
@@ -91,7 +76,7 @@ TEST(CallItADayPlay, TheWeekIsPlayedDayByDayToTheEnd) {
         }
         auto* picture = p.Find("Activities/Picture " + std::to_string(7 - day));
         ASSERT_NE(picture, nullptr);
-        play.DragAndHold(picture, play.Day(day)->Find("TargetCollision")->GetTransform()->Position());
+        p.Drag(picture, play.Day(day)->Find("TargetCollision")->GetTransform()->Position(), 5); // held a moment, as a child does
         p.world().Steps(10);
         EXPECT_NE(picture->GetTransform()->Parent(), play.Day(day)->GetTransform()) << "no drop before the day is tapped";
 
@@ -99,7 +84,7 @@ TEST(CallItADayPlay, TheWeekIsPlayedDayByDayToTheEnd) {
         ASSERT_TRUE(play.StepUntil([&] { return play.logic->HaveTaped(); }));
         p.world().Steps(10);
         EXPECT_FLOAT_EQ(label->LocalScale().x, 1) << "the flash stops at rest";
-        play.DragAndHold(picture, play.Day(day)->Find("TargetCollision")->GetTransform()->Position());
+        p.Drag(picture, play.Day(day)->Find("TargetCollision")->GetTransform()->Position(), 5); // held a moment, as a child does
         ASSERT_TRUE(play.StepUntil([&] { return play.Sentence(); }));
         p.world().Steps(10);
         EXPECT_EQ(picture->GetTransform()->Parent(), play.Day(day)->GetTransform());

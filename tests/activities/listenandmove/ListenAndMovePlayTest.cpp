@@ -29,15 +29,7 @@ struct Play : testing_support::ActivityHarness {
     /// An overlay canvas: the objects' world positions are screen pixels.
     void DragOnCanvas(SceneObject* from, SceneObject* to) {
         const engine::Vector3 a = from->GetTransform()->Position(), b = to->GetTransform()->Position();
-        world().PressPointer({a.x, a.y});
-        world().Step();
-        for (int i = 1; i <= 10; ++i) {
-            const float f = i / 10.0f;
-            world().MovePointer({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
-            world().Step();
-        }
-        world().ReleasePointer();
-        world().Step();
+        DragBetween({a.x, a.y}, {b.x, b.y});
     }
     bool Pickable(const std::string& item) {
         return world().StepUntil([&] { return Icon(item)->GetComponent<engine::Button>()->IsActiveAndEnabled(); }, 15);
